@@ -1,0 +1,139 @@
+#include "common/database.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+
+using namespace Qt::StringLiterals;
+
+namespace cl {
+
+namespace {
+
+constexpr int kSqliteBusyTimeoutMs = 20000;
+constexpr int kConnectTimeoutSeconds = 5;
+
+} // namespace
+
+Database::Database(const ConnectionSettings& settings, const QString& programDir, const QString& connectionName,
+                   Open mode)
+    : settings_(settings)
+    , dialect_(settings.backend)
+    , name_(connectionName)
+{
+    if (settings.backend == Backend::Sqlite)
+        sqliteFile_ = settings.sqliteFile(programDir);
+    openConnection(mode);
+}
+
+Database::~Database()
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(name_, false);
+        if (db.isOpen())
+            db.close();
+    }
+    QSqlDatabase::removeDatabase(name_);
+}
+
+QSqlDatabase Database::handle() const
+{
+    return QSqlDatabase::database(name_, false);
+}
+
+void Database::openConnection(Open mode)
+{
+    if (QSqlDatabase::contains(name_))
+        QSqlDatabase::removeDatabase(name_);
+    QSqlDatabase db = QSqlDatabase::addDatabase(dialect_.driverName(), name_);
+    if (!db.isValid())
+        throw DbError(u"数据库驱动 %1 不可用"_s.arg(dialect_.driverName()));
+    db.setNumericalPrecisionPolicy(QSql::HighPrecision);
+
+    if (dialect_.backend() == Backend::Sqlite) {
+        const QFileInfo file(sqliteFile_);
+        if (!file.exists() && mode == Open::ExistingOnly)
+            throw DbError(u"数据库文件不存在: %1"_s.arg(sqliteFile_));
+        if (!file.exists() && !QDir().mkpath(file.absolutePath()))
+            throw DbError(u"无法创建数据目录: %1"_s.arg(file.absolutePath()));
+        db.setDatabaseName(sqliteFile_);
+        db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT=%1"_s.arg(kSqliteBusyTimeoutMs));
+    } else {
+        // Each value goes to the driver as its own parameter, so ';', quotes or spaces in
+        // a password cannot change the meaning of the connection.
+        db.setHostName(settings_.host());
+        if (settings_.port() > 0)
+            db.setPort(settings_.port());
+        db.setUserName(settings_.userName);
+        db.setPassword(settings_.password);
+        db.setDatabaseName(settings_.databaseName);
+        db.setConnectOptions(u"connect_timeout=%1"_s.arg(kConnectTimeoutSeconds));
+    }
+    if (!db.open())
+        throw DbError(u"无法连接数据库"_s, {}, db.lastError());
+    transactionDepth_ = 0;
+    for (const QString& statement : dialect_.sessionSetup())
+        execute(statement);
+}
+
+QSqlQuery Database::exec(const QString& sql, const QVariantList& params)
+{
+    QSqlQuery query(handle());
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        throw DbError(u"SQL语句错误"_s, sql, query.lastError());
+    for (const QVariant& value : params)
+        query.addBindValue(value);
+    if (!query.exec())
+        throw DbError(u"SQL语句执行失败"_s, sql, query.lastError());
+    return query;
+}
+
+int Database::execute(const QString& sql, const QVariantList& params)
+{
+    QSqlQuery query = exec(sql, params);
+    const int affected = query.numRowsAffected();
+    query.finish();
+    return affected;
+}
+
+QVariant Database::scalar(const QString& sql, const QVariantList& params)
+{
+    QSqlQuery query = exec(sql, params);
+    QVariant value = query.next() ? query.value(0) : QVariant();
+    query.finish();
+    return value;
+}
+
+bool Database::ping()
+{
+    QSqlDatabase db = handle();
+    if (!db.isOpen())
+        return false;
+    QSqlQuery query(db);
+    const bool ok = query.exec(u"SELECT 1"_s) && query.next();
+    query.finish();
+    return ok;
+}
+
+void Database::reopen()
+{
+    {
+        QSqlDatabase db = handle();
+        if (db.isOpen())
+            db.close();
+    }
+    openConnection(Open::ExistingOnly);
+}
+
+QDateTime Database::serverTime()
+{
+    const QString text = scalar(dialect_.serverClockQuery()).toString();
+    const QDateTime time = QDateTime::fromString(text, u"yyyy-MM-dd HH:mm:ss.zzz"_s);
+    if (!time.isValid())
+        throw DbError(u"无法读取服务器时间"_s, dialect_.serverClockQuery());
+    return time;
+}
+
+} // namespace cl

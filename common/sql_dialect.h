@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace cl {
+
+enum class Backend { Sqlite, Postgres };
+
+// Column kinds of the schema; the dialect turns them into each backend's DDL type.
+enum class ColumnType {
+    Varchar,  // VARCHAR(length)
+    Text,     // unbounded text
+    Integer,  // 32-bit
+    BigInt,   // 64-bit
+    Bit,      // 0/1 flag
+    Money,    // four decimal places
+    Numeric,  // NUMERIC(precision, scale)
+    Float,    // approximate number
+    DateTime, // "yyyy-MM-dd HH:mm:ss"
+    Blob,     // pictures
+    Identity, // integer key assigned by the database
+};
+
+struct ColumnDef {
+    QString name;
+    ColumnType type = ColumnType::Varchar;
+    int length = 50; // Varchar length, or Numeric precision
+    int scale = 0;   // Numeric scale
+    bool notNull = false;
+    bool primaryKey = false;
+    QString defaultSql; // a literal from the program's own schema code, never from input
+    QString description;
+};
+
+struct TableDef {
+    QString name;
+    QList<ColumnDef> columns;
+};
+
+// The one place where SQLite and PostgreSQL differ. Every statement that is not plain
+// standard SQL asks this class for its text.
+class SqlDialect {
+public:
+    explicit SqlDialect(Backend backend) : backend_(backend) {}
+
+    Backend backend() const { return backend_; }
+    QString driverName() const;
+    QString backendName() const;
+
+    // Statements run once after a connection opens.
+    QStringList sessionSetup() const;
+
+    // Starts a writing transaction. On SQLite it takes the write lock at once, so a
+    // document save never deadlocks half-way with another workstation.
+    QString beginTransaction() const;
+
+    // Locks a table against other writers until the end of the current transaction.
+    // Empty on SQLite, whose writing transaction already holds the database's write lock.
+    QString lockTableExclusive(const QString& checkedTable) const;
+
+    // "expr LIKE ?" ignoring letter case.
+    QString likeIgnoringCase(const QString& expression, const QString& placeholder = QStringLiteral("?")) const;
+
+    // Joins the values of expression within a group with a fixed separator.
+    QString stringAggregate(const QString& expression, QChar separator) const;
+
+    // The database server's local time, to the second.
+    QString currentTimestamp() const;
+    // A query that returns the server's local time with milliseconds as its only column.
+    QString serverClockQuery() const;
+
+    QString columnType(const ColumnDef& column) const;
+    QString createTable(const TableDef& table) const;
+    QString addColumn(const QString& table, const ColumnDef& column) const;
+
+    // After rows were inserted with explicit values into an Identity column, moves the
+    // database's counter past them. Empty on SQLite, whose counter follows by itself.
+    QString resetIdentity(const QString& table, const QString& column) const;
+
+    // Lists the tables and views of the current schema (one column: the name).
+    QString listRelationsQuery() const;
+    // Lists the columns of one relation in order (one column: the name; one bound value: the relation).
+    QString listColumnsQuery() const;
+
+    // Double-quoted identifier; the caller passes a name already checked against the schema.
+    static QString quoted(const QString& identifier);
+
+private:
+    Backend backend_;
+};
+
+} // namespace cl

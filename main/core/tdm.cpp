@@ -1,0 +1,46 @@
+#include "main/core/tdm.h"
+
+#include "main/core/version.h"
+
+#include <QDesktopServices>
+#include <QMessageBox>
+
+using namespace Qt::StringLiterals;
+
+namespace cl {
+
+Tdm::Tdm(StartupOptions options, StartupUi& ui, ProgramStarter& starter, QObject* parent)
+    : QObject(parent)
+    , options_(options)
+    , sequence_(std::move(options), ui, starter)
+{
+    connect(&updateCheck_, &UpdateCheck::newerVersionAvailable, this, &Tdm::offerUpdate);
+}
+
+Tdm::~Tdm() = default;
+
+StartupResult Tdm::start()
+{
+    const StartupResult result = sequence_.run();
+    if (result != StartupResult::Ready)
+        return result;
+    db_ = sequence_.takeDatabase();
+    updateCheck_.start(QUrl(ini().updateInfoUrl()), kProgramVersion);
+    return result;
+}
+
+void Tdm::offerUpdate(const UpdateInfo& info)
+{
+    QString text = u"发现新版本 %1（当前版本 %2）。"_s.arg(info.version).arg(kProgramVersion);
+    if (!info.notes.isEmpty())
+        text += u"\n"_s + info.notes;
+    if (!info.downloadPage.isValid()) {
+        QMessageBox::information(nullptr, u"软件升级"_s, text);
+        return;
+    }
+    text += u"\n是否打开下载页面？"_s;
+    if (QMessageBox::question(nullptr, u"软件升级"_s, text) == QMessageBox::Yes)
+        QDesktopServices::openUrl(info.downloadPage);
+}
+
+} // namespace cl

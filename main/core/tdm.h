@@ -1,0 +1,37 @@
+#pragma once
+
+#include "main/core/startup/startup_sequence.h"
+#include "main/core/update/update_check.h"
+
+#include <QObject>
+
+#include <memory>
+
+namespace cl {
+
+// The data module of the main program: runs the start-up, then owns the one database
+// connection, the workstation's configuration and the card sectors for the whole run.
+// It is the composition root: services are created here and handed to the windows.
+class Tdm : public QObject {
+    Q_OBJECT
+public:
+    Tdm(StartupOptions options, StartupUi& ui, ProgramStarter& starter, QObject* parent = nullptr);
+    ~Tdm() override;
+
+    StartupResult start();
+
+    Database& db() { return *db_; }
+    ClIni& ini() { return sequence_.ini(); }
+    const SectorSettings& sectors() const { return sequence_.sectors(); }
+    QString programDir() const { return options_.programDir; }
+
+private:
+    void offerUpdate(const UpdateInfo& info);
+
+    StartupOptions options_;
+    StartupSequence sequence_;
+    std::unique_ptr<Database> db_;
+    UpdateCheck updateCheck_;
+};
+
+} // namespace cl

@@ -1,0 +1,110 @@
+#include "tests/support/test_database.h"
+
+#include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+
+using namespace Qt::StringLiterals;
+
+namespace cl::test {
+
+std::optional<PostgresServer> PostgresServer::fromEnvironment()
+{
+    const QString dir = qEnvironmentVariable("CL_TEST_PG_SOCKET_DIR");
+    if (dir.isEmpty())
+        return std::nullopt;
+    PostgresServer server;
+    server.socketDir = dir;
+    server.port = qEnvironmentVariableIntValue("CL_TEST_PG_PORT");
+    server.user = qEnvironmentVariable("CL_TEST_PG_USER", u"postgres"_s);
+    server.tcpPort = qEnvironmentVariableIntValue("CL_TEST_PG_TCP_PORT");
+    return server;
+}
+
+namespace {
+
+// Runs one statement on the server's maintenance database.
+void runOnServer(const PostgresServer& server, const QString& statement)
+{
+    const QString name = u"maintenance-%1"_s.arg(QRandomGenerator::global()->generate());
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QPSQL"_s, name);
+        db.setHostName(server.socketDir);
+        db.setPort(server.port);
+        db.setUserName(server.user);
+        db.setDatabaseName(u"postgres"_s);
+        if (!db.open())
+            throw DbError(u"cannot reach the test server"_s, {}, db.lastError());
+        QSqlQuery query(db);
+        if (!query.exec(statement))
+            throw DbError(u"test server statement failed"_s, statement, query.lastError());
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+} // namespace
+
+ScratchDatabase::ScratchDatabase(Backend backend)
+{
+    settings_.backend = backend;
+    if (backend == Backend::Sqlite) {
+        settings_.databaseName = u"scratch"_s;
+        return;
+    }
+    const auto server = PostgresServer::fromEnvironment();
+    if (!server)
+        throw std::runtime_error("no PostgreSQL test server");
+    pgDatabase_ = u"scratch_%1"_s.arg(QRandomGenerator::global()->generate64());
+    runOnServer(*server, u"CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0"_s.arg(pgDatabase_));
+    settings_.serverName = u"%1,%2"_s.arg(server->socketDir).arg(server->port);
+    settings_.userName = server->user;
+    settings_.password.clear();
+    settings_.databaseName = pgDatabase_;
+}
+
+ScratchDatabase::~ScratchDatabase()
+{
+    if (pgDatabase_.isEmpty())
+        return;
+    try {
+        runOnServer(*PostgresServer::fromEnvironment(), u"DROP DATABASE IF EXISTS %1 WITH (FORCE)"_s.arg(pgDatabase_));
+    } catch (const std::exception&) {
+        // The cluster is thrown away after the run anyway.
+    }
+}
+
+std::unique_ptr<Database> ScratchDatabase::connect(const QString& connectionName) const
+{
+    return std::make_unique<Database>(settings_, dir_.path(), connectionName, Database::Open::CreateIfMissing);
+}
+
+bool skipWithoutServer(Backend backend)
+{
+    if (backend != Backend::Postgres || PostgresServer::fromEnvironment())
+        return false;
+    if (qEnvironmentVariable("CL_TEST_REQUIRE_PG") == u"1"_s)
+        ADD_FAILURE() << "PostgreSQL test server required but CL_TEST_PG_SOCKET_DIR is not set";
+    return true;
+}
+
+void DatabaseTest::SetUp()
+{
+    if (skipWithoutServer(GetParam()))
+        GTEST_SKIP() << "no PostgreSQL test server";
+    scratch_ = std::make_unique<ScratchDatabase>(GetParam());
+    db_ = scratch_->connect(u"test-main"_s);
+}
+
+void DatabaseTest::TearDown()
+{
+    db_.reset();
+    scratch_.reset();
+}
+
+std::string backendName(const ::testing::TestParamInfo<Backend>& info)
+{
+    return info.param == Backend::Sqlite ? "Sqlite" : "Postgres";
+}
+
+} // namespace cl::test
