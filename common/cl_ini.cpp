@@ -117,15 +117,13 @@ void ClIni::setLedValue(QStringView key, const QString& value)
 std::optional<QString> ClIni::remembered(Remembered key) const
 {
     const QString value = ini_.value(kDefaultSet, rememberedKey(key));
-    if (value.isEmpty())
-        return std::nullopt;
+    if (value.isEmpty()) return std::nullopt;
     return value;
 }
 
 bool ClIni::remember(Remembered key, const QString& value, bool boxTicked)
 {
-    if (!boxTicked || value.trimmed().isEmpty())
-        return false;
+    if (!boxTicked || value.trimmed().isEmpty()) return false;
     ini_.setValue(kDefaultSet, rememberedKey(key), value.trimmed());
     return true;
 }

@@ -40,8 +40,8 @@ public:
     bool remember(Remembered key, const QString& value, bool boxTicked);
 
     // set section of the SMS relay.
-    QString relayCheck() const;      // default "False"
-    int relayIdleSeconds() const;    // default 3
+    QString relayCheck() const;   // default "False"
+    int relayIdleSeconds() const; // default 3
     void setRelayIdleSeconds(int seconds);
 
     // Address of the version information that the start-up update check reads; empty: no check.

@@ -14,10 +14,8 @@ namespace {
 qsizetype portSeparator(const QString& server)
 {
     const qsizetype comma = server.lastIndexOf(u',');
-    if (comma >= 0)
-        return comma;
-    if (server.startsWith(u'/') || server.count(u':') != 1)
-        return -1;
+    if (comma >= 0) return comma;
+    if (server.startsWith(u'/') || server.count(u':') != 1) return -1;
     return server.lastIndexOf(u':');
 }
 
@@ -34,8 +32,7 @@ int ConnectionSettings::port() const
 {
     const QString server = serverName.trimmed();
     const qsizetype sep = portSeparator(server);
-    if (sep < 0)
-        return -1;
+    if (sep < 0) return -1;
     bool ok = false;
     const int value = server.mid(sep + 1).trimmed().toInt(&ok);
     return ok && value > 0 && value < 65536 ? value : -1;
@@ -43,14 +40,13 @@ int ConnectionSettings::port() const
 
 QString ConnectionSettings::sqliteFile(const QString& programDir) const
 {
-    const QString folder = dataPath.trimmed().isEmpty() ? QDir(programDir).filePath(u"data"_s)
-                                                        : QDir(programDir).absoluteFilePath(dataPath.trimmed());
+    const QString folder = dataPath.trimmed().isEmpty()
+                               ? QDir(programDir).filePath(u"data"_s)
+                               : QDir(programDir).absoluteFilePath(dataPath.trimmed());
     // Only a file name: the database always lives inside its data folder.
     QString name = QFileInfo(databaseName.trimmed()).fileName();
-    if (name.isEmpty())
-        name = u"1"_s;
-    if (!name.contains(u'.'))
-        name += u".db"_s;
+    if (name.isEmpty()) name = u"1"_s;
+    if (!name.contains(u'.')) name += u".db"_s;
     return QDir(folder).filePath(name);
 }
 

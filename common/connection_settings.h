@@ -9,7 +9,7 @@ namespace cl {
 // What the odbc section of cl.ini says about the database to use.
 struct ConnectionSettings {
     Backend backend = Backend::Postgres;
-    QString serverName;   // PostgreSQL host or socket folder, optionally "host,port" or "host:port"
+    QString serverName; // PostgreSQL host or socket folder, optionally "host,port" or "host:port"
     QString userName;
     QString password;
     QString databaseName; // PostgreSQL database, or the SQLite file name

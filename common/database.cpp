@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -16,14 +17,13 @@ constexpr int kConnectTimeoutSeconds = 5;
 
 } // namespace
 
-Database::Database(const ConnectionSettings& settings, const QString& programDir, const QString& connectionName,
-                   Open mode)
+Database::Database(const ConnectionSettings& settings, const QString& programDir,
+                   const QString& connectionName, Open mode)
     : settings_(settings)
     , dialect_(settings.backend)
     , name_(connectionName)
 {
-    if (settings.backend == Backend::Sqlite)
-        sqliteFile_ = settings.sqliteFile(programDir);
+    if (settings.backend == Backend::Sqlite) sqliteFile_ = settings.sqliteFile(programDir);
     openConnection(mode);
 }
 
@@ -31,8 +31,7 @@ Database::~Database()
 {
     {
         QSqlDatabase db = QSqlDatabase::database(name_, false);
-        if (db.isOpen())
-            db.close();
+        if (db.isOpen()) db.close();
     }
     QSqlDatabase::removeDatabase(name_);
 }
@@ -44,11 +43,9 @@ QSqlDatabase Database::handle() const
 
 void Database::openConnection(Open mode)
 {
-    if (QSqlDatabase::contains(name_))
-        QSqlDatabase::removeDatabase(name_);
+    if (QSqlDatabase::contains(name_)) QSqlDatabase::removeDatabase(name_);
     QSqlDatabase db = QSqlDatabase::addDatabase(dialect_.driverName(), name_);
-    if (!db.isValid())
-        throw DbError(u"数据库驱动 %1 不可用"_s.arg(dialect_.driverName()));
+    if (!db.isValid()) throw DbError(u"数据库驱动 %1 不可用"_s.arg(dialect_.driverName()));
     db.setNumericalPrecisionPolicy(QSql::HighPrecision);
 
     if (dialect_.backend() == Backend::Sqlite) {
@@ -60,18 +57,21 @@ void Database::openConnection(Open mode)
         db.setDatabaseName(sqliteFile_);
         db.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT=%1"_s.arg(kSqliteBusyTimeoutMs));
     } else {
+        // An all-digit name is no host name (it is the "not set up" value "1", which resolvers
+        // would turn into an address such as 0.0.0.1): fail without touching the network.
+        const QString host = settings_.host();
+        if (!host.isEmpty() && std::all_of(host.begin(), host.end(), [](QChar c) { return c.isDigit(); }))
+            throw DbError(u"服务器名无效: %1"_s.arg(host));
         // Each value goes to the driver as its own parameter, so ';', quotes or spaces in
         // a password cannot change the meaning of the connection.
-        db.setHostName(settings_.host());
-        if (settings_.port() > 0)
-            db.setPort(settings_.port());
+        db.setHostName(host);
+        if (settings_.port() > 0) db.setPort(settings_.port());
         db.setUserName(settings_.userName);
         db.setPassword(settings_.password);
         db.setDatabaseName(settings_.databaseName);
         db.setConnectOptions(u"connect_timeout=%1"_s.arg(kConnectTimeoutSeconds));
     }
-    if (!db.open())
-        throw DbError(u"无法连接数据库"_s, {}, db.lastError());
+    if (!db.open()) throw DbError(u"无法连接数据库"_s, {}, db.lastError());
     transactionDepth_ = 0;
     for (const QString& statement : dialect_.sessionSetup())
         execute(statement);
@@ -81,12 +81,15 @@ QSqlQuery Database::exec(const QString& sql, const QVariantList& params)
 {
     QSqlQuery query(handle());
     query.setForwardOnly(true);
-    if (!query.prepare(sql))
-        throw DbError(u"SQL语句错误"_s, sql, query.lastError());
+    // Statements without values run directly: PostgreSQL cannot prepare SET, BEGIN or LOCK.
+    if (params.isEmpty()) {
+        if (!query.exec(sql)) throw DbError(u"SQL语句执行失败"_s, sql, query.lastError());
+        return query;
+    }
+    if (!query.prepare(sql)) throw DbError(u"SQL语句错误"_s, sql, query.lastError());
     for (const QVariant& value : params)
         query.addBindValue(value);
-    if (!query.exec())
-        throw DbError(u"SQL语句执行失败"_s, sql, query.lastError());
+    if (!query.exec()) throw DbError(u"SQL语句执行失败"_s, sql, query.lastError());
     return query;
 }
 
@@ -109,8 +112,7 @@ QVariant Database::scalar(const QString& sql, const QVariantList& params)
 bool Database::ping()
 {
     QSqlDatabase db = handle();
-    if (!db.isOpen())
-        return false;
+    if (!db.isOpen()) return false;
     QSqlQuery query(db);
     const bool ok = query.exec(u"SELECT 1"_s) && query.next();
     query.finish();
@@ -121,8 +123,7 @@ void Database::reopen()
 {
     {
         QSqlDatabase db = handle();
-        if (db.isOpen())
-            db.close();
+        if (db.isOpen()) db.close();
     }
     openConnection(Open::ExistingOnly);
 }
@@ -131,8 +132,7 @@ QDateTime Database::serverTime()
 {
     const QString text = scalar(dialect_.serverClockQuery()).toString();
     const QDateTime time = QDateTime::fromString(text, u"yyyy-MM-dd HH:mm:ss.zzz"_s);
-    if (!time.isValid())
-        throw DbError(u"无法读取服务器时间"_s, dialect_.serverClockQuery());
+    if (!time.isValid()) throw DbError(u"无法读取服务器时间"_s, dialect_.serverClockQuery());
     return time;
 }
 

@@ -11,16 +11,13 @@ DbError::DbError(const QString& what, const QString& statement, const QSqlError&
     , message_(what)
     , statement_(statement)
     , driverText_(error.text().trimmed())
-{
-}
+{}
 
 QString DbError::detail() const
 {
     QStringList parts;
-    if (!driverText_.isEmpty())
-        parts << driverText_;
-    if (!statement_.isEmpty())
-        parts << statement_;
+    if (!driverText_.isEmpty()) parts << driverText_;
+    if (!statement_.isEmpty()) parts << statement_;
     return parts.join(u'\n');
 }
 

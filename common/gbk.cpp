@@ -13,12 +13,16 @@ constexpr const char* kCodecName = "GBK";
 // feeding one forces the leftover out as a replacement; the line feed is then dropped again.
 constexpr char16_t kFlushChar = u'\n';
 
-bool inRange(unsigned char byte, unsigned char low, unsigned char high) { return byte >= low && byte <= high; }
+bool inRange(unsigned char byte, unsigned char low, unsigned char high)
+{
+    return byte >= low && byte <= high;
+}
 
 } // namespace
 
 // Converters carry state, so every call uses its own rather than sharing one between threads.
-QByteArray encode(QStringView text) {
+QByteArray encode(QStringView text)
+{
     QStringEncoder encoder(kCodecName);
     QByteArray bytes = encoder.encode(text);
     bytes += QByteArray(encoder.encode(QStringView(&kFlushChar, 1)));
@@ -26,7 +30,8 @@ QByteArray encode(QStringView text) {
     return bytes;
 }
 
-QString decode(QByteArrayView bytes) {
+QString decode(QByteArrayView bytes)
+{
     QStringDecoder decoder(kCodecName);
     QString text = decoder.decode(bytes);
     const char flush = static_cast<char>(kFlushChar);
@@ -35,9 +40,13 @@ QString decode(QByteArrayView bytes) {
     return text;
 }
 
-qsizetype byteLength(QStringView text) { return encode(text).size(); }
+qsizetype byteLength(QStringView text)
+{
+    return encode(text).size();
+}
 
-bool isValidUtf8(QByteArrayView bytes) {
+bool isValidUtf8(QByteArrayView bytes)
+{
     const qsizetype size = bytes.size();
     qsizetype i = 0;
     while (i < size) {
@@ -72,11 +81,9 @@ bool isValidUtf8(QByteArrayView bytes) {
         } else {
             return false;
         }
-        if (size - i < length || !inRange(static_cast<unsigned char>(bytes[i + 1]), low, high))
-            return false;
+        if (size - i < length || !inRange(static_cast<unsigned char>(bytes[i + 1]), low, high)) return false;
         for (qsizetype k = 2; k < length; ++k) {
-            if (!inRange(static_cast<unsigned char>(bytes[i + k]), 0x80, 0xBF))
-                return false;
+            if (!inRange(static_cast<unsigned char>(bytes[i + k]), 0x80, 0xBF)) return false;
         }
         i += length;
     }

@@ -4,7 +4,6 @@
 #include <QDebug>
 #include <QMetaType>
 #include <QVariant>
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -30,8 +29,7 @@ constexpr qint64 kPow10[] = {1, 10, 100, 1000, 10000};
 
 qint64 checked(Int128 v, const char* operation)
 {
-    if (v > kMax || v < kMin)
-        throwOverflow(operation);
+    if (v > kMax || v < kMin) throwOverflow(operation);
     return static_cast<qint64>(v);
 }
 
@@ -51,8 +49,7 @@ Int128 divideHalfEven(Int128 n, Int128 d)
     Int128 q = n / d;
     const Int128 r = n % d; // same sign as n
     const Int128 twiceRest = 2 * (r < 0 ? -r : r);
-    if (twiceRest > d || (twiceRest == d && q % 2 != 0))
-        q += n < 0 ? -1 : 1;
+    if (twiceRest > d || (twiceRest == d && q % 2 != 0)) q += n < 0 ? -1 : 1;
     return q;
 }
 
@@ -98,8 +95,7 @@ ParseResult parseDecimal(QStringView text, bool allowExponent)
     bool sawComma = false;
     while (i < n && (isAsciiDigit(text[i]) || text[i] == u',')) {
         if (text[i] == u',') {
-            if (groupLen == 0 || (sawComma ? groupLen != 3 : groupLen > 3))
-                return result;
+            if (groupLen == 0 || (sawComma ? groupLen != 3 : groupLen > 3)) return result;
             sawComma = true;
             groupLen = 0;
         } else {
@@ -108,8 +104,7 @@ ParseResult parseDecimal(QStringView text, bool allowExponent)
         }
         ++i;
     }
-    if (sawComma && groupLen != 3)
-        return result;
+    if (sawComma && groupLen != 3) return result;
     qint64 pointPos = static_cast<qint64>(digits.size());
     const bool hadIntegerDigits = !digits.empty();
 
@@ -122,8 +117,7 @@ ParseResult parseDecimal(QStringView text, bool allowExponent)
             ++i;
         }
     }
-    if (!hadIntegerDigits && !hadFractionDigits)
-        return result;
+    if (!hadIntegerDigits && !hadFractionDigits) return result;
 
     if (allowExponent && i < n && (text[i] == u'e' || text[i] == u'E')) {
         ++i;
@@ -132,8 +126,7 @@ ParseResult parseDecimal(QStringView text, bool allowExponent)
             negativeExponent = text[i] == u'-';
             ++i;
         }
-        if (i >= n || !isAsciiDigit(text[i]))
-            return result;
+        if (i >= n || !isAsciiDigit(text[i])) return result;
         qint64 exponent = 0;
         while (i < n && isAsciiDigit(text[i])) {
             exponent = std::min<qint64>(exponent * 10 + (text[i].unicode() - u'0'), 1'000'000'000);
@@ -141,8 +134,7 @@ ParseResult parseDecimal(QStringView text, bool allowExponent)
         }
         pointPos += negativeExponent ? -exponent : exponent;
     }
-    if (i != n)
-        return result;
+    if (i != n) return result;
 
     // Digits at index < keep land in whole units (1/10000); the rest decide the rounding.
     const Int128 limit = negative ? -kMin : kMax;
@@ -173,8 +165,7 @@ ParseResult parseDecimal(QStringView text, bool allowExponent)
         for (qint64 k = keep + 1; k < size && !restNonZero; ++k)
             restNonZero = digits[static_cast<size_t>(k)] != 0;
         // Half-to-even, on the magnitude; symmetric, so the sign can be applied afterwards.
-        if (next > 5 || (next == 5 && (restNonZero || magnitude % 2 != 0)))
-            ++magnitude;
+        if (next > 5 || (next == 5 && (restNonZero || magnitude % 2 != 0))) ++magnitude;
         if (magnitude > limit) {
             result.status = ParseStatus::OutOfRange;
             return result;
@@ -204,10 +195,10 @@ QString formatUnits(Int128 units, int decimals)
     const bool negative = units < 0;
     const Int128 magnitude = negative ? -units : units;
     const auto whole = static_cast<quint64>(magnitude / Money::kScale);
-    const auto fraction = static_cast<qint64>(magnitude % Money::kScale) / kPow10[Money::kDecimals - decimals];
+    const auto fraction =
+        static_cast<qint64>(magnitude % Money::kScale) / kPow10[Money::kDecimals - decimals];
     QString out;
-    if (negative)
-        out += u'-';
+    if (negative) out += u'-';
     out += QString::number(whole);
     if (decimals > 0) {
         out += u'.';
@@ -226,15 +217,13 @@ Money Money::fromInt(qint64 whole)
 std::optional<Money> Money::parse(QStringView text)
 {
     const ParseResult r = parseDecimal(text, false);
-    if (r.status != ParseStatus::Ok)
-        return std::nullopt;
+    if (r.status != ParseStatus::Ok) return std::nullopt;
     return r.value;
 }
 
 Money Money::fromSqlValue(const QVariant& v)
 {
-    if (!v.isValid() || v.isNull())
-        return {};
+    if (!v.isValid() || v.isNull()) return {};
     switch (v.typeId()) {
     case QMetaType::QString:
         return fromSqlText(v.toString(), false);
@@ -253,8 +242,7 @@ Money Money::fromSqlValue(const QVariant& v)
     case QMetaType::ULongLong:
     case QMetaType::ULong: {
         const qulonglong u = v.toULongLong();
-        if (u > static_cast<qulonglong>(std::numeric_limits<qint64>::max()))
-            throwOverflow("数据库整数");
+        if (u > static_cast<qulonglong>(std::numeric_limits<qint64>::max())) throwOverflow("数据库整数");
         return fromInt(static_cast<qint64>(u));
     }
     case QMetaType::Double:
@@ -292,8 +280,7 @@ Money Money::rounded(int decimals) const
 
 std::optional<Money> Money::dividedBy(Money divisor) const
 {
-    if (divisor.units_ == 0)
-        return std::nullopt;
+    if (divisor.units_ == 0) return std::nullopt;
     const Int128 q = divideHalfEven(static_cast<Int128>(units_) * kScale, divisor.units_);
     return fromUnits(checked(q, "除法"));
 }

@@ -50,11 +50,10 @@ qint64 ProgramClock::adoptServerTime(const QDateTime& serverNow, const QDateTime
 QDateTime ProgramClock::parseDateTime(QStringView text)
 {
     const QString trimmed = text.trimmed().toString();
-    for (const QString& pattern : {u"yyyy-MM-dd HH:mm:ss"_s, u"yyyy-MM-ddTHH:mm:ss"_s, u"yyyy-MM-dd HH:mm:ss.zzz"_s,
-                                   u"yyyy-MM-ddTHH:mm:ss.zzz"_s}) {
+    for (const QString& pattern : {u"yyyy-MM-dd HH:mm:ss"_s, u"yyyy-MM-ddTHH:mm:ss"_s,
+                                   u"yyyy-MM-dd HH:mm:ss.zzz"_s, u"yyyy-MM-ddTHH:mm:ss.zzz"_s}) {
         const QDateTime time = QDateTime::fromString(trimmed, pattern);
-        if (time.isValid())
-            return time;
+        if (time.isValid()) return time;
     }
     const QDate date = QDate::fromString(trimmed, kDateFormat);
     return date.isValid() ? QDateTime(date, QTime(0, 0)) : QDateTime();

@@ -17,8 +17,7 @@ QString folded(QStringView name)
 
 void SchemaCatalog::loadRelations()
 {
-    if (loaded_)
-        return;
+    if (loaded_) return;
     QSqlQuery query = db_.exec(db_.dialect().listRelationsQuery());
     while (query.next()) {
         const QString name = query.value(0).toString();
@@ -60,8 +59,7 @@ QString SchemaCatalog::column(QStringView relationName, QStringView name)
 {
     const QString wanted = folded(name);
     for (const QString& column : columns(relationName)) {
-        if (column.toCaseFolded() == wanted)
-            return column;
+        if (column.toCaseFolded() == wanted) return column;
     }
     throw std::invalid_argument(u"unknown column: %1.%2"_s.arg(relationName, name).toStdString());
 }

@@ -12,12 +12,14 @@ namespace cl {
 // error (std::invalid_argument), so no text from outside can ever reach SQL as a name.
 class SchemaCatalog {
 public:
-    explicit SchemaCatalog(Database& db) : db_(db) {}
+    explicit SchemaCatalog(Database& db)
+        : db_(db)
+    {}
 
     bool hasRelation(QStringView name);
-    QString relation(QStringView name);                    // table or view
+    QString relation(QStringView name);                     // table or view
     QString column(QStringView relation, QStringView name); // column of that table or view
-    QStringList columns(QStringView relation);             // in the schema's order
+    QStringList columns(QStringView relation);              // in the schema's order
 
     // Forget what was read; call after the schema changed.
     void refresh();
@@ -27,8 +29,8 @@ private:
 
     Database& db_;
     bool loaded_ = false;
-    QHash<QString, QString> relations_;        // folded name -> schema name
-    QHash<QString, QStringList> columns_;      // schema relation name -> column names
+    QHash<QString, QString> relations_;   // folded name -> schema name
+    QHash<QString, QStringList> columns_; // schema relation name -> column names
 };
 
 } // namespace cl

@@ -31,8 +31,7 @@ QString SqlDialect::beginTransaction() const
 
 QString SqlDialect::lockTableExclusive(const QString& checkedTable) const
 {
-    if (backend_ == Backend::Sqlite)
-        return {};
+    if (backend_ == Backend::Sqlite) return {};
     return u"LOCK TABLE "_s + quoted(checkedTable) + u" IN EXCLUSIVE MODE"_s;
 }
 
@@ -45,8 +44,7 @@ QString SqlDialect::likeIgnoringCase(const QString& expression, const QString& p
 QString SqlDialect::stringAggregate(const QString& expression, QChar separator) const
 {
     const QString sep = separator == u'\'' ? u"''''"_s : u"'"_s + separator + u"'"_s;
-    if (backend_ == Backend::Sqlite)
-        return u"group_concat("_s + expression + u", "_s + sep + u")"_s;
+    if (backend_ == Backend::Sqlite) return u"group_concat("_s + expression + u", "_s + sep + u")"_s;
     return u"string_agg(CAST("_s + expression + u" AS TEXT), "_s + sep + u")"_s;
 }
 
@@ -57,8 +55,7 @@ QString SqlDialect::currentTimestamp() const
 
 QString SqlDialect::serverClockQuery() const
 {
-    if (backend_ == Backend::Sqlite)
-        return u"SELECT strftime('%Y-%m-%d %H:%M:%f','now','localtime')"_s;
+    if (backend_ == Backend::Sqlite) return u"SELECT strftime('%Y-%m-%d %H:%M:%f','now','localtime')"_s;
     return u"SELECT to_char(clock_timestamp(), 'YYYY-MM-DD HH24:MI:SS.MS')"_s;
 }
 
@@ -97,14 +94,12 @@ QString SqlDialect::columnType(const ColumnDef& column) const
 static QString columnClause(const SqlDialect& dialect, const ColumnDef& column)
 {
     QString sql = column.name + u' ' + dialect.columnType(column);
-    if (column.type == ColumnType::Identity)
-        return sql;
+    if (column.type == ColumnType::Identity) return sql;
     if (column.primaryKey)
         sql += u" NOT NULL PRIMARY KEY"_s;
     else if (column.notNull)
         sql += u" NOT NULL"_s;
-    if (!column.defaultSql.isEmpty())
-        sql += u" DEFAULT "_s + column.defaultSql;
+    if (!column.defaultSql.isEmpty()) sql += u" DEFAULT "_s + column.defaultSql;
     return sql;
 }
 
@@ -123,8 +118,7 @@ QString SqlDialect::addColumn(const QString& table, const ColumnDef& column) con
 
 QString SqlDialect::resetIdentity(const QString& table, const QString& column) const
 {
-    if (backend_ == Backend::Sqlite)
-        return {};
+    if (backend_ == Backend::Sqlite) return {};
     return u"SELECT setval(pg_get_serial_sequence('%1', '%2'), COALESCE((SELECT MAX(%2) FROM %1), 0) + 1, false)"_s
         .arg(table.toLower(), column.toLower());
 }
@@ -138,8 +132,7 @@ QString SqlDialect::listRelationsQuery() const
 
 QString SqlDialect::listColumnsQuery() const
 {
-    if (backend_ == Backend::Sqlite)
-        return u"SELECT name FROM pragma_table_info(?) ORDER BY cid"_s;
+    if (backend_ == Backend::Sqlite) return u"SELECT name FROM pragma_table_info(?) ORDER BY cid"_s;
     return u"SELECT column_name FROM information_schema.columns "
            u"WHERE table_schema = current_schema() AND table_name = ? ORDER BY ordinal_position"_s;
 }

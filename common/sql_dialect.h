@@ -42,7 +42,9 @@ struct TableDef {
 // standard SQL asks this class for its text.
 class SqlDialect {
 public:
-    explicit SqlDialect(Backend backend) : backend_(backend) {}
+    explicit SqlDialect(Backend backend)
+        : backend_(backend)
+    {}
 
     Backend backend() const { return backend_; }
     QString driverName() const;
@@ -60,7 +62,8 @@ public:
     QString lockTableExclusive(const QString& checkedTable) const;
 
     // "expr LIKE ?" ignoring letter case.
-    QString likeIgnoringCase(const QString& expression, const QString& placeholder = QStringLiteral("?")) const;
+    QString likeIgnoringCase(const QString& expression,
+                             const QString& placeholder = QStringLiteral("?")) const;
 
     // Joins the values of expression within a group with a fixed separator.
     QString stringAggregate(const QString& expression, QChar separator) const;

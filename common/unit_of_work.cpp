@@ -28,29 +28,27 @@ QString UnitOfWork::savepointName() const
 void UnitOfWork::lockTableExclusive(const QString& checkedTable)
 {
     const QString statement = db_.dialect().lockTableExclusive(checkedTable);
-    if (!statement.isEmpty())
-        db_.execute(statement);
+    if (!statement.isEmpty()) db_.execute(statement);
 }
 
 void UnitOfWork::commit()
 {
-    if (!open_)
-        throw DbError(u"事务已结束"_s);
+    if (!open_) throw DbError(u"事务已结束"_s);
     open_ = false;
     --db_.transactionDepth_;
     try {
         db_.execute(level_ == 0 ? u"COMMIT"_s : u"RELEASE SAVEPOINT "_s + savepointName());
     } catch (...) {
         // A failed COMMIT leaves the transaction open on some drivers: end it here.
-        QSqlQuery(db_.handle()).exec(level_ == 0 ? u"ROLLBACK"_s : u"ROLLBACK TO SAVEPOINT "_s + savepointName());
+        QSqlQuery(db_.handle())
+            .exec(level_ == 0 ? u"ROLLBACK"_s : u"ROLLBACK TO SAVEPOINT "_s + savepointName());
         throw;
     }
 }
 
 void UnitOfWork::rollback()
 {
-    if (!open_)
-        return;
+    if (!open_) return;
     open_ = false;
     --db_.transactionDepth_;
     QSqlQuery query(db_.handle());

@@ -22,8 +22,7 @@ Tdm::~Tdm() = default;
 StartupResult Tdm::start()
 {
     const StartupResult result = sequence_.run();
-    if (result != StartupResult::Ready)
-        return result;
+    if (result != StartupResult::Ready) return result;
     db_ = sequence_.takeDatabase();
     updateCheck_.start(QUrl(ini().updateInfoUrl()), kProgramVersion);
     return result;
@@ -32,8 +31,7 @@ StartupResult Tdm::start()
 void Tdm::offerUpdate(const UpdateInfo& info)
 {
     QString text = u"发现新版本 %1（当前版本 %2）。"_s.arg(info.version).arg(kProgramVersion);
-    if (!info.notes.isEmpty())
-        text += u"\n"_s + info.notes;
+    if (!info.notes.isEmpty()) text += u"\n"_s + info.notes;
     if (!info.downloadPage.isValid()) {
         QMessageBox::information(nullptr, u"软件升级"_s, text);
         return;

@@ -4,7 +4,6 @@
 #include "main/core/update/update_check.h"
 
 #include <QObject>
-
 #include <memory>
 
 namespace cl {

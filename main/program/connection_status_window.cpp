@@ -17,8 +17,7 @@ namespace {
 QString describeDatabase(Tdm& dm)
 {
     Database& db = dm.db();
-    if (db.backend() == Backend::Sqlite)
-        return u"本机数据库 %1"_s.arg(db.sqliteFile());
+    if (db.backend() == Backend::Sqlite) return u"本机数据库 %1"_s.arg(db.sqliteFile());
     const ConnectionSettings settings = dm.ini().connection();
     return u"PostgreSQL 服务器 %1，数据库 %2"_s.arg(settings.serverName, settings.databaseName);
 }

@@ -17,8 +17,9 @@ int main(int argc, char* argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(u"汽修汽配管理软件"_s);
     parser.addHelpOption();
-    const QCommandLineOption adminPassword(
-        u"admin-password"_s, u"Administrator password of a new database (scripted set-ups)."_s, u"password"_s);
+    const QCommandLineOption adminPassword(u"admin-password"_s,
+                                           u"Administrator password of a new database (scripted set-ups)."_s,
+                                           u"password"_s);
     const QCommandLineOption lockDir(u"lock-dir"_s, u"Folder of the single-instance lock."_s, u"folder"_s,
                                      QDir::tempPath());
     const QCommandLineOption quitWhenShown(u"quit-when-shown"_s,
@@ -34,12 +35,10 @@ int main(int argc, char* argv[])
     cl::WidgetStartupUi ui;
     cl::ProcessStarter starter;
     cl::Tdm dm(options, ui, starter);
-    if (dm.start() != cl::StartupResult::Ready)
-        return 1;
+    if (dm.start() != cl::StartupResult::Ready) return 1;
 
     cl::ConnectionStatusWindow window(dm);
     window.show();
-    if (parser.isSet(quitWhenShown))
-        QTimer::singleShot(0, &app, &QApplication::quit);
+    if (parser.isSet(quitWhenShown)) QTimer::singleShot(0, &app, &QApplication::quit);
     return app.exec();
 }

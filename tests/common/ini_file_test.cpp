@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
 #include <ostream>
 #include <sys/stat.h>
 #include <vector>
@@ -13,9 +12,16 @@
 using namespace Qt::StringLiterals;
 using cl::IniFile;
 
-static void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
-static void PrintTo(const QByteArray& bytes, std::ostream* out) { *out << '"' << bytes.toStdString() << '"'; }
-static void PrintTo(const QStringList& list, std::ostream* out) {
+static void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+static void PrintTo(const QByteArray& bytes, std::ostream* out)
+{
+    *out << '"' << bytes.toStdString() << '"';
+}
+static void PrintTo(const QStringList& list, std::ostream* out)
+{
     *out << '{' << list.join(u", "_s).toStdString() << '}';
 }
 
@@ -34,21 +40,26 @@ const QString kSample = u"; 本机配置，请勿随意修改\r\n"
                         u"[界面]\r\n"
                         u"Title=汽车维修管理\r\n"_s;
 
-QByteArray gbkSample() { return cl::gbk::encode(kSample); }
+QByteArray gbkSample()
+{
+    return cl::gbk::encode(kSample);
+}
 
-QByteArray readFile(const QString& path) {
+QByteArray readFile(const QString& path)
+{
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-unsigned fileMode(const QString& path) {
+unsigned fileMode(const QString& path)
+{
     struct stat info {};
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return ~0u;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0) return ~0u;
     return info.st_mode & 0777u;
 }
 
-QByteArray binaryGarbage() {
+QByteArray binaryGarbage()
+{
     QByteArray bytes;
     for (int round = 0; round < 4; ++round) {
         for (int value = 0; value < 256; ++value)
@@ -57,7 +68,8 @@ QByteArray binaryGarbage() {
     return bytes + QByteArray("[\0=\xFF\n=\x81", 7);
 }
 
-TEST(IniFileTest, UnmodifiedFilesSerializeToTheSameBytes) {
+TEST(IniFileTest, UnmodifiedFilesSerializeToTheSameBytes)
+{
     struct Case {
         const char* name;
         QByteArray bytes;
@@ -66,7 +78,8 @@ TEST(IniFileTest, UnmodifiedFilesSerializeToTheSameBytes) {
     const std::vector<Case> cases = {
         {"gbk", gbkSample(), IniFile::Encoding::Gbk},
         {"gbk with invalid bytes", gbkSample() + "; \x81\x20\xFF\r\nbad=\xB9", IniFile::Encoding::Gbk},
-        {"utf8 without final newline", kSample.toUtf8().replace("\r\n", "\n").chopped(1), IniFile::Encoding::Utf8},
+        {"utf8 without final newline", kSample.toUtf8().replace("\r\n", "\n").chopped(1),
+         IniFile::Encoding::Utf8},
         {"utf8 with mark", kBom + kSample.toUtf8(), IniFile::Encoding::Utf8Bom},
         {"mark only", kBom, IniFile::Encoding::Utf8Bom},
         {"empty", "", IniFile::Encoding::Utf8},
@@ -89,7 +102,8 @@ TEST(IniFileTest, UnmodifiedFilesSerializeToTheSameBytes) {
     }
 }
 
-TEST(IniFileTest, LooksUpLikeWindowsProfiles) {
+TEST(IniFileTest, LooksUpLikeWindowsProfiles)
+{
     const IniFile ini = IniFile::parse(u"orphan=global\n"
                                        u"[Main]\n"
                                        u"Name = 管理员\n"
@@ -110,7 +124,7 @@ TEST(IniFileTest, LooksUpLikeWindowsProfiles) {
         QString value;
     };
     const std::vector<Case> cases = {
-        {u"main"_s, u"NAME"_s, true, u"管理员"_s},    // case-insensitive, first duplicate key wins
+        {u"main"_s, u"NAME"_s, true, u"管理员"_s},     // case-insensitive, first duplicate key wins
         {u" MAIN "_s, u" name "_s, true, u"管理员"_s}, // names are trimmed
         {u"Main"_s, u"Empty"_s, true, u""_s},
         {u"Main"_s, u"Password"_s, true, u"a=b;c#d"_s}, // no inline comments, value trimmed
@@ -131,7 +145,8 @@ TEST(IniFileTest, LooksUpLikeWindowsProfiles) {
     EXPECT_TRUE(ini.keys(u"Missing").isEmpty());
 }
 
-TEST(IniFileTest, EditingGbkFileChangesOnlyThatValue) {
+TEST(IniFileTest, EditingGbkFileChangesOnlyThatValue)
+{
     // An undecodable comment proves untouched lines keep their exact bytes.
     const QByteArray original = gbkSample() + "; \x81\x20\r\n";
     IniFile ini = IniFile::parse(original);
@@ -148,7 +163,8 @@ TEST(IniFileTest, EditingGbkFileChangesOnlyThatValue) {
     EXPECT_EQ(IniFile::parse(ini.serialize()).value(u"ODBC", u"User"), u"张三"_s);
 }
 
-TEST(IniFileTest, SetValuePlacesLines) {
+TEST(IniFileTest, SetValuePlacesLines)
+{
     struct Case {
         const char* name;
         QByteArray before;
@@ -167,9 +183,11 @@ TEST(IniFileTest, SetValuePlacesLines) {
          "[a]\nk=v\n; only a comment\n[b]\n"},
         {"new key goes to the first duplicate section", "[a]\nx=1\n[b]\n[A]\ny=2\n", u"a"_s, u"y"_s, u"3"_s,
          "[a]\nx=1\ny=3\n[b]\n[A]\ny=2\n"},
-        {"new section keeps CRLF", "[a]\r\nx=1\r\n", u"b"_s, u"k"_s, u"v"_s, "[a]\r\nx=1\r\n\r\n[b]\r\nk=v\r\n"},
+        {"new section keeps CRLF", "[a]\r\nx=1\r\n", u"b"_s, u"k"_s, u"v"_s,
+         "[a]\r\nx=1\r\n\r\n[b]\r\nk=v\r\n"},
         {"new key keeps the missing final newline", "[a]\nx=1", u"a"_s, u"y"_s, u"2"_s, "[a]\nx=1\ny=2"},
-        {"new section keeps the missing final newline", "[a]\nx=1", u"b"_s, u"k"_s, u"v"_s, "[a]\nx=1\n\n[b]\nk=v"},
+        {"new section keeps the missing final newline", "[a]\nx=1", u"b"_s, u"k"_s, u"v"_s,
+         "[a]\nx=1\n\n[b]\nk=v"},
         {"empty file", "", u"a"_s, u"k"_s, u"v"_s, "[a]\nk=v\n"},
         {"keys before any section are not a section", "orphan=1\n", u"a"_s, u"orphan"_s, u"2"_s,
          "orphan=1\n\n[a]\norphan=2\n"},
@@ -192,7 +210,8 @@ TEST(IniFileTest, SetValuePlacesLines) {
     }
 }
 
-TEST(IniFileTest, RejectsNamesAnIniFileCannotHold) {
+TEST(IniFileTest, RejectsNamesAnIniFileCannotHold)
+{
     const std::vector<std::pair<QString, QString>> names = {
         {u"a"_s, u""_s},   {u"a"_s, u"x=y"_s}, {u"a"_s, u";k"_s}, {u"a"_s, u"#k"_s},
         {u"a"_s, u"[k"_s}, {u""_s, u"k"_s},    {u" "_s, u"k"_s},  {u"a]\n[b"_s, u"k"_s},
@@ -204,7 +223,8 @@ TEST(IniFileTest, RejectsNamesAnIniFileCannotHold) {
     }
 }
 
-TEST(IniFileTest, RemoveDropsEveryOccurrenceInTheSection) {
+TEST(IniFileTest, RemoveDropsEveryOccurrenceInTheSection)
+{
     IniFile ini = IniFile::parse("[a]\nk=1\nK=2\nx=3\n[b]\nk=4");
     EXPECT_TRUE(ini.remove(u"A", u"k"));
     EXPECT_EQ(ini.serialize(), QByteArray("[a]\nx=3\n[b]\nk=4"));
@@ -214,7 +234,8 @@ TEST(IniFileTest, RemoveDropsEveryOccurrenceInTheSection) {
     EXPECT_FALSE(ini.remove(u"missing", u"x"));
 }
 
-TEST(IniFileTest, ChangingEncodingRewritesEveryLine) {
+TEST(IniFileTest, ChangingEncodingRewritesEveryLine)
+{
     IniFile ini = IniFile::parse(gbkSample());
     ini.setEncoding(IniFile::Encoding::Utf8Bom);
     EXPECT_EQ(ini.serialize(), kBom + kSample.toUtf8());
@@ -231,7 +252,8 @@ protected:
     QTemporaryDir dir_;
 };
 
-TEST_F(IniFileDiskTest, UnreadablePathsGiveAnEmptyFile) {
+TEST_F(IniFileDiskTest, UnreadablePathsGiveAnEmptyFile)
+{
     for (const QString& missing : {path(u"missing.ini"_s), dir_.path()}) {
         const IniFile ini = IniFile::load(missing);
         EXPECT_TRUE(ini.serialize().isEmpty());
@@ -240,7 +262,8 @@ TEST_F(IniFileDiskTest, UnreadablePathsGiveAnEmptyFile) {
     }
 }
 
-TEST_F(IniFileDiskTest, SavesIntoNewFoldersAndLoadsBack) {
+TEST_F(IniFileDiskTest, SavesIntoNewFoldersAndLoadsBack)
+{
     const QString file = path(u"nested/deeper/shop.ini"_s);
     IniFile ini = IniFile::parse(gbkSample());
     ASSERT_TRUE(ini.setValue(u"ODBC", u"Password", u"秘密"_s));
@@ -254,7 +277,8 @@ TEST_F(IniFileDiskTest, SavesIntoNewFoldersAndLoadsBack) {
     EXPECT_EQ(loaded.serialize(), ini.serialize());
 }
 
-TEST_F(IniFileDiskTest, SaveSetsOrKeepsPermissions) {
+TEST_F(IniFileDiskTest, SaveSetsOrKeepsPermissions)
+{
     const mode_t mask = ::umask(0);
     ::umask(mask);
     struct Case {
@@ -281,7 +305,8 @@ TEST_F(IniFileDiskTest, SaveSetsOrKeepsPermissions) {
     }
 }
 
-TEST_F(IniFileDiskTest, SaveReportsFailure) {
+TEST_F(IniFileDiskTest, SaveReportsFailure)
+{
     const QString blocker = path(u"blocker"_s);
     QFile file(blocker);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));

@@ -4,11 +4,9 @@
 #include <QDate>
 #include <QString>
 #include <QVariant>
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -30,8 +28,7 @@ Money units(qint64 u)
 Money money(QStringView text)
 {
     const std::optional<Money> m = Money::parse(text);
-    if (!m)
-        throw std::invalid_argument("bad test literal: " + text.toString().toStdString());
+    if (!m) throw std::invalid_argument("bad test literal: " + text.toString().toStdString());
     return *m;
 }
 
@@ -61,22 +58,23 @@ TEST_P(MoneyParse, Parses)
 
 INSTANTIATE_TEST_SUITE_P(
     Good, MoneyParse,
-    testing::Values(
-        ParseCase{u"0", 0}, ParseCase{u"12", 120000}, ParseCase{u" 12.5 ", 125000},
-        ParseCase{u"\t7\n", 70000}, ParseCase{u"\u30008\u3000", 80000}, ParseCase{u"+1", 10000},
-        ParseCase{u"-1.5", -15000}, ParseCase{u"-0", 0}, ParseCase{u"00012.3000", 123000},
-        ParseCase{u"1,234.50", 12345000}, ParseCase{u"-1,234,567", -12345670000},
-        ParseCase{u"999,999.9999", 9999999999}, ParseCase{u".5", 5000}, ParseCase{u"5.", 50000},
-        ParseCase{u"-.5", -5000}, ParseCase{u"0.0001", 1}, ParseCase{u"1234.5678", 12345678},
-        // More than four fraction digits: half-to-even on the fourth place.
-        ParseCase{u"1234.567850", 12345678}, ParseCase{u"1234.56775", 12345678},
-        ParseCase{u"1234.567749", 12345677}, ParseCase{u"1234.5677500001", 12345678},
-        ParseCase{u"0.00005", 0}, ParseCase{u"0.00015", 2}, ParseCase{u"0.000051", 1},
-        ParseCase{u"-0.00005", 0}, ParseCase{u"-0.00015", -2}, ParseCase{u"-0.000049999", 0},
-        ParseCase{u"0.99995", 10000}, ParseCase{u"0.000000000000000000009", 0},
-        // The edges of the 64-bit range.
-        ParseCase{u"922337203685477.5807", kMaxUnits}, ParseCase{u"922,337,203,685,477.58074", kMaxUnits},
-        ParseCase{u"-922337203685477.5808", kMinUnits}, ParseCase{u"-922337203685477.58084999", kMinUnits}));
+    testing::Values(ParseCase{u"0", 0}, ParseCase{u"12", 120000}, ParseCase{u" 12.5 ", 125000},
+                    ParseCase{u"\t7\n", 70000}, ParseCase{u"\u30008\u3000", 80000}, ParseCase{u"+1", 10000},
+                    ParseCase{u"-1.5", -15000}, ParseCase{u"-0", 0}, ParseCase{u"00012.3000", 123000},
+                    ParseCase{u"1,234.50", 12345000}, ParseCase{u"-1,234,567", -12345670000},
+                    ParseCase{u"999,999.9999", 9999999999}, ParseCase{u".5", 5000}, ParseCase{u"5.", 50000},
+                    ParseCase{u"-.5", -5000}, ParseCase{u"0.0001", 1}, ParseCase{u"1234.5678", 12345678},
+                    // More than four fraction digits: half-to-even on the fourth place.
+                    ParseCase{u"1234.567850", 12345678}, ParseCase{u"1234.56775", 12345678},
+                    ParseCase{u"1234.567749", 12345677}, ParseCase{u"1234.5677500001", 12345678},
+                    ParseCase{u"0.00005", 0}, ParseCase{u"0.00015", 2}, ParseCase{u"0.000051", 1},
+                    ParseCase{u"-0.00005", 0}, ParseCase{u"-0.00015", -2}, ParseCase{u"-0.000049999", 0},
+                    ParseCase{u"0.99995", 10000}, ParseCase{u"0.000000000000000000009", 0},
+                    // The edges of the 64-bit range.
+                    ParseCase{u"922337203685477.5807", kMaxUnits},
+                    ParseCase{u"922,337,203,685,477.58074", kMaxUnits},
+                    ParseCase{u"-922337203685477.5808", kMinUnits},
+                    ParseCase{u"-922337203685477.58084999", kMinUnits}));
 
 INSTANTIATE_TEST_SUITE_P(
     Bad, MoneyParse,
@@ -128,29 +126,30 @@ TEST_P(MoneyRound, HalfToEven)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MoneyRound,
-    testing::Values(
-        // The required cent cases.
-        RoundCase{50, 2, 0},          // 0.005 -> 0.00
-        RoundCase{150, 2, 200},       // 0.015 -> 0.02
-        RoundCase{250, 2, 200},       // 0.025 -> 0.02
-        RoundCase{-50, 2, 0},         // -0.005 -> 0.00
-        RoundCase{-150, 2, -200},     // -0.015 -> -0.02
-        RoundCase{-250, 2, -200},     // -0.025 -> -0.02
-        RoundCase{10050, 2, 10000},   // 1.0050 -> 1.00
-        RoundCase{10051, 2, 10100},   // 1.0051 -> 1.01
-        RoundCase{26750, 2, 26800},   // 2.675 -> 2.68
-        RoundCase{-26750, 2, -26800}, // -2.675 -> -2.68
-        RoundCase{-10049, 2, -10000}, // -1.0049 -> -1.00
-        RoundCase{-10051, 2, -10100}, // -1.0051 -> -1.01
-        RoundCase{12345, 2, 12300}, RoundCase{12355, 2, 12400},
-        // Other places.
-        RoundCase{5000, 0, 0}, RoundCase{15000, 0, 20000}, RoundCase{25000, 0, 20000},
-        RoundCase{-25000, 0, -20000}, RoundCase{-35000, 0, -40000}, RoundCase{25001, 0, 30000},
-        RoundCase{10005, 3, 10000}, RoundCase{10015, 3, 10020}, RoundCase{-10015, 3, -10020},
-        RoundCase{15, 1, 0}, RoundCase{1500, 1, 2000}, RoundCase{-1234, 4, -1234},
-        RoundCase{kMinUnits, 4, kMinUnits}, RoundCase{kMaxUnits, 2, 9223372036854775800}));
+INSTANTIATE_TEST_SUITE_P(Cases, MoneyRound,
+                         testing::Values(
+                             // The required cent cases.
+                             RoundCase{50, 2, 0},          // 0.005 -> 0.00
+                             RoundCase{150, 2, 200},       // 0.015 -> 0.02
+                             RoundCase{250, 2, 200},       // 0.025 -> 0.02
+                             RoundCase{-50, 2, 0},         // -0.005 -> 0.00
+                             RoundCase{-150, 2, -200},     // -0.015 -> -0.02
+                             RoundCase{-250, 2, -200},     // -0.025 -> -0.02
+                             RoundCase{10050, 2, 10000},   // 1.0050 -> 1.00
+                             RoundCase{10051, 2, 10100},   // 1.0051 -> 1.01
+                             RoundCase{26750, 2, 26800},   // 2.675 -> 2.68
+                             RoundCase{-26750, 2, -26800}, // -2.675 -> -2.68
+                             RoundCase{-10049, 2, -10000}, // -1.0049 -> -1.00
+                             RoundCase{-10051, 2, -10100}, // -1.0051 -> -1.01
+                             RoundCase{12345, 2, 12300}, RoundCase{12355, 2, 12400},
+                             // Other places.
+                             RoundCase{5000, 0, 0}, RoundCase{15000, 0, 20000}, RoundCase{25000, 0, 20000},
+                             RoundCase{-25000, 0, -20000}, RoundCase{-35000, 0, -40000},
+                             RoundCase{25001, 0, 30000}, RoundCase{10005, 3, 10000},
+                             RoundCase{10015, 3, 10020}, RoundCase{-10015, 3, -10020}, RoundCase{15, 1, 0},
+                             RoundCase{1500, 1, 2000}, RoundCase{-1234, 4, -1234},
+                             RoundCase{kMinUnits, 4, kMinUnits},
+                             RoundCase{kMaxUnits, 2, 9223372036854775800}));
 
 TEST(Money, RoundingRangeErrors)
 {
@@ -282,8 +281,8 @@ TEST(Money, Multiply)
 {
     EXPECT_EQ(money(u"12.35") * money(u"3"), money(u"37.05"));
     EXPECT_EQ(money(u"19.99") * money(u"0.5"), money(u"9.995"));
-    EXPECT_EQ(money(u"0.3333") * money(u"0.5"), money(u"0.1666"));   // 0.16665 -> even
-    EXPECT_EQ(money(u"0.3335") * money(u"0.5"), money(u"0.1668"));   // 0.16675 -> even
+    EXPECT_EQ(money(u"0.3333") * money(u"0.5"), money(u"0.1666")); // 0.16665 -> even
+    EXPECT_EQ(money(u"0.3335") * money(u"0.5"), money(u"0.1668")); // 0.16675 -> even
     EXPECT_EQ(money(u"-0.3333") * money(u"0.5"), money(u"-0.1666"));
     EXPECT_EQ(money(u"0.3335") * money(u"-0.5"), money(u"-0.1668"));
     EXPECT_EQ(money(u"1.0001") * money(u"1.0001"), money(u"1.0002")); // 1.00020001
@@ -301,8 +300,8 @@ TEST(Money, Divide)
     EXPECT_EQ(money(u"20").dividedBy(money(u"3")), money(u"6.6667"));
     EXPECT_EQ(money(u"-20").dividedBy(money(u"3")), money(u"-6.6667"));
     EXPECT_EQ(money(u"1").dividedBy(money(u"8")), money(u"0.125"));
-    EXPECT_EQ(money(u"0.0001").dividedBy(money(u"2")), Money());            // 0.00005 -> even
-    EXPECT_EQ(money(u"0.0003").dividedBy(money(u"2")), money(u"0.0002"));   // 0.00015 -> even
+    EXPECT_EQ(money(u"0.0001").dividedBy(money(u"2")), Money());          // 0.00005 -> even
+    EXPECT_EQ(money(u"0.0003").dividedBy(money(u"2")), money(u"0.0002")); // 0.00015 -> even
     EXPECT_EQ(money(u"0.0003").dividedBy(money(u"-2")), money(u"-0.0002"));
     EXPECT_EQ(money(u"-0.0005").dividedBy(money(u"-2")), money(u"0.0002")); // 0.00025 -> even
     EXPECT_EQ(money(u"1").dividedBy(money(u"0.0001")), money(u"10000"));

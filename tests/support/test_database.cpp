@@ -12,8 +12,7 @@ namespace cl::test {
 std::optional<PostgresServer> PostgresServer::fromEnvironment()
 {
     const QString dir = qEnvironmentVariable("CL_TEST_PG_SOCKET_DIR");
-    if (dir.isEmpty())
-        return std::nullopt;
+    if (dir.isEmpty()) return std::nullopt;
     PostgresServer server;
     server.socketDir = dir;
     server.port = qEnvironmentVariableIntValue("CL_TEST_PG_PORT");
@@ -34,8 +33,7 @@ void runOnServer(const PostgresServer& server, const QString& statement)
         db.setPort(server.port);
         db.setUserName(server.user);
         db.setDatabaseName(u"postgres"_s);
-        if (!db.open())
-            throw DbError(u"cannot reach the test server"_s, {}, db.lastError());
+        if (!db.open()) throw DbError(u"cannot reach the test server"_s, {}, db.lastError());
         QSqlQuery query(db);
         if (!query.exec(statement))
             throw DbError(u"test server statement failed"_s, statement, query.lastError());
@@ -53,8 +51,7 @@ ScratchDatabase::ScratchDatabase(Backend backend)
         return;
     }
     const auto server = PostgresServer::fromEnvironment();
-    if (!server)
-        throw std::runtime_error("no PostgreSQL test server");
+    if (!server) throw std::runtime_error("no PostgreSQL test server");
     pgDatabase_ = u"scratch_%1"_s.arg(QRandomGenerator::global()->generate64());
     runOnServer(*server, u"CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0"_s.arg(pgDatabase_));
     settings_.serverName = u"%1,%2"_s.arg(server->socketDir).arg(server->port);
@@ -65,10 +62,10 @@ ScratchDatabase::ScratchDatabase(Backend backend)
 
 ScratchDatabase::~ScratchDatabase()
 {
-    if (pgDatabase_.isEmpty())
-        return;
+    if (pgDatabase_.isEmpty()) return;
     try {
-        runOnServer(*PostgresServer::fromEnvironment(), u"DROP DATABASE IF EXISTS %1 WITH (FORCE)"_s.arg(pgDatabase_));
+        runOnServer(*PostgresServer::fromEnvironment(),
+                    u"DROP DATABASE IF EXISTS %1 WITH (FORCE)"_s.arg(pgDatabase_));
     } catch (const std::exception&) {
         // The cluster is thrown away after the run anyway.
     }
@@ -76,13 +73,13 @@ ScratchDatabase::~ScratchDatabase()
 
 std::unique_ptr<Database> ScratchDatabase::connect(const QString& connectionName) const
 {
-    return std::make_unique<Database>(settings_, dir_.path(), connectionName, Database::Open::CreateIfMissing);
+    return std::make_unique<Database>(settings_, dir_.path(), connectionName,
+                                      Database::Open::CreateIfMissing);
 }
 
 bool skipWithoutServer(Backend backend)
 {
-    if (backend != Backend::Postgres || PostgresServer::fromEnvironment())
-        return false;
+    if (backend != Backend::Postgres || PostgresServer::fromEnvironment()) return false;
     if (qEnvironmentVariable("CL_TEST_REQUIRE_PG") == u"1"_s)
         ADD_FAILURE() << "PostgreSQL test server required but CL_TEST_PG_SOCKET_DIR is not set";
     return true;
@@ -90,8 +87,7 @@ bool skipWithoutServer(Backend backend)
 
 void DatabaseTest::SetUp()
 {
-    if (skipWithoutServer(GetParam()))
-        GTEST_SKIP() << "no PostgreSQL test server";
+    if (skipWithoutServer(GetParam())) GTEST_SKIP() << "no PostgreSQL test server";
     scratch_ = std::make_unique<ScratchDatabase>(GetParam());
     db_ = scratch_->connect(u"test-main"_s);
 }

@@ -3,9 +3,7 @@
 #include "common/database.h"
 
 #include <QTemporaryDir>
-
 #include <gtest/gtest.h>
-
 #include <memory>
 
 namespace cl::test {
@@ -61,6 +59,6 @@ bool skipWithoutServer(Backend backend);
 
 } // namespace cl::test
 
-#define CL_INSTANTIATE_FOR_BACKENDS(Suite)                                                                    \
-    INSTANTIATE_TEST_SUITE_P(Backends, Suite, ::testing::Values(cl::Backend::Sqlite, cl::Backend::Postgres),   \
+#define CL_INSTANTIATE_FOR_BACKENDS(Suite)                                                                   \
+    INSTANTIATE_TEST_SUITE_P(Backends, Suite, ::testing::Values(cl::Backend::Sqlite, cl::Backend::Postgres), \
                              cl::test::backendName)

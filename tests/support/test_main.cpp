@@ -1,12 +1,10 @@
 #include <QApplication>
-
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {
     // The build lists tests by running this binary, with no display: draw off screen by default.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

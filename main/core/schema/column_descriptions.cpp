@@ -13,13 +13,15 @@ void createColumnDescriptionTable(Database& db)
                u"PRIMARY KEY (table_name, column_name))"_s);
 }
 
-void setColumnDescription(UnitOfWork& work, const QString& table, const QString& column, const QString& description)
+void setColumnDescription(UnitOfWork& work, const QString& table, const QString& column,
+                          const QString& description)
 {
     // Names are kept folded so that look-ups match whatever case the backend reports.
     const QVariantList key{table.toLower(), column.toLower()};
     work.db().execute(u"DELETE FROM column_description WHERE table_name = ? AND column_name = ?"_s, key);
-    work.db().execute(u"INSERT INTO column_description (table_name, column_name, description) VALUES (?, ?, ?)"_s,
-                      key + QVariantList{description});
+    work.db().execute(
+        u"INSERT INTO column_description (table_name, column_name, description) VALUES (?, ?, ?)"_s,
+        key + QVariantList{description});
 }
 
 void recordColumnDescriptions(UnitOfWork& work, const TableDef& table)
@@ -34,8 +36,8 @@ QList<DescribedColumn> describedColumns(Database& db, SchemaCatalog& catalog, co
 {
     const QString name = catalog.relation(table);
     QHash<QString, QString> descriptions;
-    QSqlQuery query =
-        db.exec(u"SELECT column_name, description FROM column_description WHERE table_name = ?"_s, {name.toLower()});
+    QSqlQuery query = db.exec(
+        u"SELECT column_name, description FROM column_description WHERE table_name = ?"_s, {name.toLower()});
     while (query.next())
         descriptions.insert(query.value(0).toString(), query.value(1).toString());
     query.finish();

@@ -11,7 +11,8 @@ void createColumnDescriptionTable(Database& db);
 
 // Records the description of every column of `table` that has one.
 void recordColumnDescriptions(UnitOfWork& work, const TableDef& table);
-void setColumnDescription(UnitOfWork& work, const QString& table, const QString& column, const QString& description);
+void setColumnDescription(UnitOfWork& work, const QString& table, const QString& column,
+                          const QString& description);
 
 struct DescribedColumn {
     QString column;

@@ -19,8 +19,7 @@ SchemaUpgradeOutcome upgradeSchema(Database& /*db*/, ClIni& ini)
         text = u"0"_s;
         ini.setSchemaVersionText(text);
         QString error;
-        if (!ini.save(&error))
-            outcome.error = error;
+        if (!ini.save(&error)) outcome.error = error;
     }
     bool ok = false;
     outcome.fromVersion = text.toInt(&ok);

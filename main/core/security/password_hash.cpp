@@ -1,7 +1,6 @@
 #include "main/core/security/password_hash.h"
 
 #include <sodium.h>
-
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -13,8 +12,7 @@ namespace {
 void ensureSodium()
 {
     static const int ready = sodium_init();
-    if (ready < 0)
-        throw std::runtime_error("libsodium could not be initialised");
+    if (ready < 0) throw std::runtime_error("libsodium could not be initialised");
 }
 
 } // namespace
@@ -33,12 +31,10 @@ QString hashPassword(const QString& password)
 
 bool verifyPasswordHash(const QString& storedHash, const QString& password)
 {
-    if (!isPasswordHash(storedHash))
-        return false;
+    if (!isPasswordHash(storedHash)) return false;
     ensureSodium();
     const QByteArray hash = storedHash.toLatin1();
-    if (hash.size() >= crypto_pwhash_STRBYTES)
-        return false;
+    if (hash.size() >= crypto_pwhash_STRBYTES) return false;
     const QByteArray utf8 = password.toUtf8();
     return crypto_pwhash_str_verify(hash.constData(), utf8.constData(),
                                     static_cast<unsigned long long>(utf8.size())) == 0;

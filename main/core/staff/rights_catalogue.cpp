@@ -6,8 +6,9 @@ namespace cl {
 
 const QList<QString>& rightsTreeGroups()
 {
-    static const QList<QString> groups{u"系统设置"_s, u"基础资料"_s, u"采购管理"_s, u"货品销售"_s, u"维修管理"_s,
-                                       u"仓库管理"_s, u"报表查询"_s, u"财务管理"_s, u"会员管理"_s};
+    static const QList<QString> groups{u"系统设置"_s, u"基础资料"_s, u"采购管理"_s,
+                                       u"货品销售"_s, u"维修管理"_s, u"仓库管理"_s,
+                                       u"报表查询"_s, u"财务管理"_s, u"会员管理"_s};
     return groups;
 }
 

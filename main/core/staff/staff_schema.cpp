@@ -39,14 +39,29 @@ ColumnDef key(const QString& name)
 TableDef workerTable()
 {
     return {u"worker"_s,
-            {key(u"workerid"_s), text(u"workercode"_s), text(u"workername"_s), text(u"sex"_s, 4),
-             text(u"idcard"_s), typed(u"birthday"_s, ColumnType::DateTime),
-             typed(u"comedate"_s, ColumnType::DateTime), text(u"w_position"_s), text(u"department"_s),
-             text(u"tel"_s), text(u"cellphone"_s), text(u"address"_s, 200), text(u"remark"_s, 500),
-             text(u"pwd"_s, 200), text(u"sec_pwd"_s, 50, u"''"_s), typed(u"rightsgroupid"_s, ColumnType::Integer),
-             text(u"state"_s, 10, u"'正常'"_s), text(u"defeasance"_s, 4, u"''"_s),
-             typed(u"insertdate"_s, ColumnType::DateTime), typed(u"lasteditdate"_s, ColumnType::DateTime),
-             text(u"operate"_s), text(u"online"_s, 10, u"'离线'"_s), text(u"localip"_s, 500)}};
+            {key(u"workerid"_s),
+             text(u"workercode"_s),
+             text(u"workername"_s),
+             text(u"sex"_s, 4),
+             text(u"idcard"_s),
+             typed(u"birthday"_s, ColumnType::DateTime),
+             typed(u"comedate"_s, ColumnType::DateTime),
+             text(u"w_position"_s),
+             text(u"department"_s),
+             text(u"tel"_s),
+             text(u"cellphone"_s),
+             text(u"address"_s, 200),
+             text(u"remark"_s, 500),
+             text(u"pwd"_s, 200),
+             text(u"sec_pwd"_s, 50, u"''"_s),
+             typed(u"rightsgroupid"_s, ColumnType::Integer),
+             text(u"state"_s, 10, u"'正常'"_s),
+             text(u"defeasance"_s, 4, u"''"_s),
+             typed(u"insertdate"_s, ColumnType::DateTime),
+             typed(u"lasteditdate"_s, ColumnType::DateTime),
+             text(u"operate"_s),
+             text(u"online"_s, 10, u"'离线'"_s),
+             text(u"localip"_s, 500)}};
 }
 
 TableDef rightsGroupTable()
@@ -58,7 +73,8 @@ TableDef rightsGroupTable()
 
 TableDef rightsTable()
 {
-    TableDef table{u"operatemanage"_s, {key(u"operateid"_s), typed(u"rightsmanageid"_s, ColumnType::Integer)}};
+    TableDef table{u"operatemanage"_s,
+                   {key(u"operateid"_s), typed(u"rightsmanageid"_s, ColumnType::Integer)}};
     for (const RightsKey& right : rightsCatalogue()) {
         ColumnDef c = typed(right.column, ColumnType::Bit, u"0"_s);
         c.description = right.description;
@@ -70,8 +86,8 @@ TableDef rightsTable()
 TableDef journalTable()
 {
     return {u"journal"_s,
-            {key(u"id"_s), typed(u"operatedate"_s, ColumnType::DateTime), text(u"operateid"_s), text(u"modul"_s),
-             text(u"result"_s), typed(u"describes"_s, ColumnType::Text)}};
+            {key(u"id"_s), typed(u"operatedate"_s, ColumnType::DateTime), text(u"operateid"_s),
+             text(u"modul"_s), text(u"result"_s), typed(u"describes"_s, ColumnType::Text)}};
 }
 
 void createStaffTables(UnitOfWork& work)
@@ -112,8 +128,7 @@ void seedAdministrator(UnitOfWork& work, const QString& passwordHash, const QStr
     db.execute(u"INSERT INTO rightsgroup (id, rightsgroup, no_parent, no_id) VALUES (?, ?, NULL, 0)"_s,
                {kAdministratorGroupId, u"管理员"_s});
     const QString resetCounter = db.dialect().resetIdentity(u"rightsgroup"_s, u"id"_s);
-    if (!resetCounter.isEmpty())
-        db.scalar(resetCounter);
+    if (!resetCounter.isEmpty()) db.scalar(resetCounter);
 
     QStringList columns{u"operateid"_s, u"rightsmanageid"_s};
     QStringList marks{u"?"_s, u"?"_s};
@@ -122,15 +137,16 @@ void seedAdministrator(UnitOfWork& work, const QString& passwordHash, const QStr
         columns << right.column;
         marks << u"1"_s;
     }
-    db.execute(u"INSERT INTO operatemanage ("_s + columns.join(u", "_s) + u") VALUES ("_s + marks.join(u", "_s) +
-                   u")"_s,
+    db.execute(u"INSERT INTO operatemanage ("_s + columns.join(u", "_s) + u") VALUES ("_s +
+                   marks.join(u", "_s) + u")"_s,
                values);
 
-    db.execute(u"INSERT INTO worker (workerid, workercode, workername, department, pwd, rightsgroupid, state, "
-               u"defeasance, insertdate, lasteditdate, operate, online) "
-               u"VALUES (?, ?, ?, ?, ?, ?, '正常', '', ?, ?, ?, '离线')"_s,
-               {adminId, adminId, u"管理员"_s, u"系统管理"_s, passwordHash, kAdministratorGroupId, now, now,
-                u"管理员"_s});
+    db.execute(
+        u"INSERT INTO worker (workerid, workercode, workername, department, pwd, rightsgroupid, state, "
+        u"defeasance, insertdate, lasteditdate, operate, online) "
+        u"VALUES (?, ?, ?, ?, ?, ?, '正常', '', ?, ?, ?, '离线')"_s,
+        {adminId, adminId, u"管理员"_s, u"系统管理"_s, passwordHash, kAdministratorGroupId, now, now,
+         u"管理员"_s});
 }
 
 } // namespace cl

@@ -14,9 +14,9 @@ namespace cl {
 namespace {
 
 const QString kConnectionHeadline = u"数据库连接错误！"_s;
-const QString kConnectionDetail =
-    u"您没有正确连接数据库或没有安装SQL2000数据库！如你已经安装sql2000数据库请在下面弹出的窗口中设置正确的服务器名和用户名"
-    u"及密码！并重新打开软件，如还有问题请联系软件开发商！"_s;
+const QString kConnectionDetail = u"您没有正确连接数据库或没有安装SQL2000数据库！如你已经安装sql2000数据库请"
+                                  u"在下面弹出的窗口中设置正确的服务器名和用户名"
+                                  u"及密码！并重新打开软件，如还有问题请联系软件开发商！"_s;
 
 // A program beside the main program, if it is there and may be run.
 QString siblingProgram(const QString& programDir, const QString& name)
@@ -37,8 +37,7 @@ StartupSequence::StartupSequence(StartupOptions options, StartupUi& ui, ProgramS
     , ui_(ui)
     , starter_(starter)
     , guard_(options_.lockDir, applicationTitle())
-{
-}
+{}
 
 StartupResult StartupSequence::run()
 {
@@ -48,8 +47,7 @@ StartupResult StartupSequence::run()
     }
     ini_ = ClIni::load(options_.programDir);
     sectors_ = SectorSettings::load(options_.programDir);
-    if (const StartupResult result = connect(); result != StartupResult::Ready)
-        return result;
+    if (const StartupResult result = connect(); result != StartupResult::Ready) return result;
     synchroniseClock();
     startExternalUpdater();
     upgradeSchema();
@@ -63,15 +61,15 @@ StartupResult StartupSequence::connect()
         // The embedded database is created on first start; a server database must exist.
         const bool sqlite = settings.backend == Backend::Sqlite;
         db_ = std::make_unique<Database>(settings, options_.programDir, options_.connectionName,
-                                         sqlite ? Database::Open::CreateIfMissing : Database::Open::ExistingOnly);
+                                         sqlite ? Database::Open::CreateIfMissing
+                                                : Database::Open::ExistingOnly);
         if (isEmptyDatabase(*db_)) {
             QString password = options_.adminPassword;
             if (password.trimmed().isEmpty()) {
                 const std::optional<QString> asked = ui_.askAdministratorPassword();
                 if (!asked) {
                     db_.reset();
-                    if (sqlite)
-                        QFile::remove(settings.sqliteFile(options_.programDir));
+                    if (sqlite) QFile::remove(settings.sqliteFile(options_.programDir));
                     return StartupResult::Cancelled;
                 }
                 password = *asked;
@@ -83,8 +81,7 @@ StartupResult StartupSequence::connect()
         db_.reset();
         ui_.showSystemMessage(kConnectionHeadline, kConnectionDetail);
         const QString dblink = siblingProgram(options_.programDir, u"dblink"_s);
-        if (!dblink.isEmpty())
-            starter_.startDetached(dblink, {});
+        if (!dblink.isEmpty()) starter_.startDetached(dblink, {});
         return StartupResult::ConnectionFailed;
     }
 }
@@ -103,15 +100,13 @@ void StartupSequence::synchroniseClock()
 void StartupSequence::startExternalUpdater()
 {
     const QString updater = siblingProgram(options_.programDir, u"update"_s);
-    if (!updater.isEmpty())
-        starter_.startDetached(updater, {});
+    if (!updater.isEmpty()) starter_.startDetached(updater, {});
 }
 
 void StartupSequence::upgradeSchema()
 {
     const SchemaUpgradeOutcome outcome = cl::upgradeSchema(*db_, ini_);
-    if (!outcome.error.isEmpty())
-        ui_.showSystemMessage(u"数据库升级错误"_s, outcome.error);
+    if (!outcome.error.isEmpty()) ui_.showSystemMessage(u"数据库升级错误"_s, outcome.error);
 }
 
 } // namespace cl

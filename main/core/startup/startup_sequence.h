@@ -10,9 +10,9 @@
 namespace cl {
 
 struct StartupOptions {
-    QString programDir;     // folder of the running program
-    QString lockDir;        // folder of the single-instance lock
-    QString adminPassword;  // for a new database when given on the command line
+    QString programDir;    // folder of the running program
+    QString lockDir;       // folder of the single-instance lock
+    QString adminPassword; // for a new database when given on the command line
     QString connectionName = QStringLiteral("main");
 };
 

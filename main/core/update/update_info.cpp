@@ -12,8 +12,7 @@ std::optional<UpdateInfo> parseUpdateInfo(const QByteArray& bytes)
     bool ok = false;
     UpdateInfo info;
     info.version = file.value(u"update"_s, u"version"_s).toInt(&ok);
-    if (!ok || info.version <= 0)
-        return std::nullopt;
+    if (!ok || info.version <= 0) return std::nullopt;
     const QUrl page(file.value(u"update"_s, u"url"_s), QUrl::StrictMode);
     // Only a web page may be opened from it; other schemes could start local programs.
     if (page.isValid() && (page.scheme() == u"https"_s || page.scheme() == u"http"_s))
@@ -25,8 +24,7 @@ std::optional<UpdateInfo> parseUpdateInfo(const QByteArray& bytes)
 std::optional<UpdateInfo> newerVersion(const QByteArray& bytes, int runningVersion)
 {
     std::optional<UpdateInfo> info = parseUpdateInfo(bytes);
-    if (!info || info->version <= runningVersion)
-        return std::nullopt;
+    if (!info || info->version <= runningVersion) return std::nullopt;
     return info;
 }
 

@@ -69,7 +69,7 @@ void SystemMessageBox::toggleDetail()
     setFixedHeight(show ? kTallHeight : kShortHeight);
 }
 
-void SystemMessageBox::show(const QString& headline, const QString& detail, QWidget* parent)
+void SystemMessageBox::present(const QString& headline, const QString& detail, QWidget* parent)
 {
     SystemMessageBox box(headline, detail, parent);
     box.exec();

@@ -14,7 +14,7 @@ public:
     SystemMessageBox(const QString& headline, const QString& detail, QWidget* parent = nullptr);
 
     // Shows the box modally.
-    static void show(const QString& headline, const QString& detail = {}, QWidget* parent = nullptr);
+    static void present(const QString& headline, const QString& detail = {}, QWidget* parent = nullptr);
 
     bool detailVisible() const;
     void toggleDetail();

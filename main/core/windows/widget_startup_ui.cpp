@@ -13,7 +13,7 @@ namespace cl {
 
 void WidgetStartupUi::showSystemMessage(const QString& headline, const QString& detail)
 {
-    SystemMessageBox::show(headline, detail);
+    SystemMessageBox::present(headline, detail);
 }
 
 void WidgetStartupUi::showNotice(const QString& text)
@@ -24,8 +24,7 @@ void WidgetStartupUi::showNotice(const QString& text)
 std::optional<QString> WidgetStartupUi::askAdministratorPassword()
 {
     AdminPasswordDialog dialog;
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.password();
 }
 
