@@ -1,3 +1,4 @@
+#include "common/qt_translations.h"
 #include "main/core/tdm.h"
 #include "main/core/windows/widget_startup_ui.h"
 #include "main/program/connection_status_window.h"
@@ -13,6 +14,7 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(cl::StartupSequence::applicationTitle());
+    cl::installChineseQtTranslations(app);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(u"汽修汽配管理软件"_s);
