@@ -128,6 +128,19 @@ void Database::reopen()
     openConnection(Open::ExistingOnly);
 }
 
+void Database::createServerDatabase(const ConnectionSettings& settings)
+{
+    if (settings.backend != Backend::Postgres)
+        return;
+    ConnectionSettings maintenance = settings;
+    maintenance.databaseName = u"postgres"_s;
+    const QString name = settings.databaseName.trimmed();
+    if (name.isEmpty())
+        throw DbError(u"数据库名不能为空"_s);
+    Database server(maintenance, {}, u"maintenance"_s);
+    server.execute(u"CREATE DATABASE "_s + SqlDialect::quoted(name) + u" ENCODING 'UTF8' TEMPLATE template0"_s);
+}
+
 QDateTime Database::serverTime()
 {
     const QString text = scalar(dialect_.serverClockQuery()).toString();

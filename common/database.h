@@ -44,6 +44,10 @@ public:
     // Closes and opens the connection again after a loss; throws DbError when it cannot.
     void reopen();
 
+    // Creates the database that `settings` names on its PostgreSQL server (through the server's
+    // maintenance database); throws DbError when it cannot. Nothing to do for SQLite files.
+    static void createServerDatabase(const ConnectionSettings& settings);
+
     // The server's local time as the server sees it now.
     QDateTime serverTime();
 

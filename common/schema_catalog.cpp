@@ -64,6 +64,15 @@ QString SchemaCatalog::column(QStringView relationName, QStringView name)
     throw std::invalid_argument(u"unknown column: %1.%2"_s.arg(relationName, name).toStdString());
 }
 
+void SchemaCatalog::refresh(QStringView relationName)
+{
+    const auto it = relations_.constFind(folded(relationName));
+    if (it != relations_.constEnd())
+        columns_.remove(it.value());
+    else
+        loaded_ = false; // a new relation: read the list again
+}
+
 void SchemaCatalog::refresh()
 {
     loaded_ = false;

@@ -23,6 +23,8 @@ public:
 
     // Forget what was read; call after the schema changed.
     void refresh();
+    // Forget what was read of one relation (its columns changed, or it was created or dropped).
+    void refresh(QStringView relation);
 
 private:
     void loadRelations();

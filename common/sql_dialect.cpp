@@ -20,7 +20,7 @@ QStringList SqlDialect::sessionSetup() const
         return {u"PRAGMA journal_mode=WAL"_s, u"PRAGMA synchronous=NORMAL"_s, u"PRAGMA foreign_keys=OFF"_s};
     // A workstation that waits for a lock gives up after one document save's worth of time, and a
     // workstation that hangs inside a transaction cannot hold its locks for ever.
-    return {u"SET client_encoding TO 'UTF8'"_s, u"SET datestyle TO 'ISO, YMD'"_s,
+    return {u"SET client_encoding TO 'UTF8'"_s, u"SET datestyle TO 'ISO, YMD'"_s, u"SET client_min_messages TO warning"_s,
             u"SET lock_timeout TO '20s'"_s, u"SET idle_in_transaction_session_timeout TO '120s'"_s};
 }
 
@@ -127,14 +127,18 @@ QString SqlDialect::listRelationsQuery() const
 {
     if (backend_ == Backend::Sqlite)
         return u"SELECT name FROM sqlite_master WHERE type IN ('table','view') AND name NOT LIKE 'sqlite_%'"_s;
-    return u"SELECT table_name FROM information_schema.tables WHERE table_schema = current_schema()"_s;
+    return u"SELECT c.relname FROM pg_class c JOIN pg_namespace n ON c.relnamespace = n.oid "
+           u"WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'v', 'm', 'p', 'f')"_s;
 }
 
 QString SqlDialect::listColumnsQuery() const
 {
     if (backend_ == Backend::Sqlite) return u"SELECT name FROM pragma_table_info(?) ORDER BY cid"_s;
-    return u"SELECT column_name FROM information_schema.columns "
-           u"WHERE table_schema = current_schema() AND table_name = ? ORDER BY ordinal_position"_s;
+    // The system catalogue answers much faster than information_schema.
+    return u"SELECT a.attname FROM pg_attribute a JOIN pg_class c ON a.attrelid = c.oid "
+           u"JOIN pg_namespace n ON c.relnamespace = n.oid "
+           u"WHERE n.nspname = current_schema() AND c.relname = ? AND a.attnum > 0 AND NOT a.attisdropped "
+           u"ORDER BY a.attnum"_s;
 }
 
 QString SqlDialect::quoted(const QString& identifier)

@@ -137,8 +137,8 @@ TEST_F(StartupSequenceTest, EmbeddedDefaultCreatesTheDatabaseOnFirstStart)
     EXPECT_TRUE(QFile::exists(QDir(programDir.path()).filePath(u"data/shop.db"_s)));
     EXPECT_TRUE(cl::verifyPasswordHash(
         db->scalar(u"SELECT pwd FROM worker WHERE workerid = 'WK888'"_s).toString(), u"admin1"_s));
-    // An empty schema version is taken as 0 and written back.
-    EXPECT_EQ(cl::ClIni::load(programDir.path()).schemaVersionText(), u"0"_s);
+    // The workstation's file mirrors the version of the database it joined.
+    EXPECT_EQ(cl::ClIni::load(programDir.path()).schemaVersionText(), u"57"_s);
 
     // The second start finds the database and asks nothing.
     db.reset();

@@ -1,11 +1,11 @@
 #include "main/core/schema/new_database.h"
 
-#include "common/program_clock.h"
 #include "common/schema_catalog.h"
 #include "common/unit_of_work.h"
-#include "main/core/schema/column_descriptions.h"
+#include "main/core/schema/reference_data.h"
+#include "main/core/schema/schema_builder.h"
+#include "main/core/schema/upgrade_steps.h"
 #include "main/core/security/password_hash.h"
-#include "main/core/staff/staff_schema.h"
 
 using namespace Qt::StringLiterals;
 
@@ -16,14 +16,22 @@ bool isEmptyDatabase(Database& db)
     return !SchemaCatalog(db).hasRelation(u"worker");
 }
 
-void createNewDatabase(Database& db, const QString& adminPassword)
+// The tables, indexes and views come from systemSchema(): addStaffSchema, addSettingsSchema,
+// addRepairSchema, addInventorySchema, addMembersSchema and addMessagingSchema.
+void createDatabaseAtVersion(Database& db, const QString& adminPassword, int version)
 {
     const QString hash = hashPassword(adminPassword.trimmed());
     UnitOfWork work(db);
-    createColumnDescriptionTable(db);
-    createStaffTables(work);
-    seedAdministrator(work, hash, ProgramClock::nowText());
+    SchemaBuilder builder(work, systemSchema());
+    builder.createBaseSchema();
+    seedReferenceData(work, builder.catalog(), hash);
+    runUpgradeSteps(work, builder, kBaseSchemaVersion, version);
     work.commit();
+}
+
+void createNewDatabase(Database& db, const QString& adminPassword)
+{
+    createDatabaseAtVersion(db, adminPassword, kCurrentSchemaVersion);
 }
 
 } // namespace cl

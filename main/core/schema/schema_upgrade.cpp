@@ -1,33 +1,62 @@
 #include "main/core/schema/schema_upgrade.h"
 
+#include "common/schema_catalog.h"
+#include "common/unit_of_work.h"
+#include "main/core/schema/schema_builder.h"
+#include "main/core/schema/upgrade_steps.h"
+
 using namespace Qt::StringLiterals;
 
 namespace cl {
 
-int currentSchemaVersion()
+std::optional<int> storedSchemaVersion(Database& db)
 {
-    // New databases are created at the current schema; the numbered upgrade steps that bring
-    // older databases forward are registered here as they are written.
-    return 0;
+    if (!SchemaCatalog(db).hasRelation(u"schema_version"))
+        return std::nullopt;
+    const QVariant version = db.scalar(u"SELECT MAX(version) FROM schema_version"_s);
+    return version.isNull() ? std::nullopt : std::optional<int>(version.toInt());
 }
 
-SchemaUpgradeOutcome upgradeSchema(Database& /*db*/, ClIni& ini)
+SchemaUpgradeOutcome upgradeSchema(Database& db, ClIni& ini)
 {
     SchemaUpgradeOutcome outcome;
     QString text = ini.schemaVersionText();
     if (text.isEmpty()) {
         text = u"0"_s;
         ini.setSchemaVersionText(text);
-        QString error;
-        if (!ini.save(&error)) outcome.error = error;
+        ini.save();
     }
     bool ok = false;
-    outcome.fromVersion = text.toInt(&ok);
+    const int workstationVersion = text.toInt(&ok);
     if (!ok) {
         outcome.error = u"'%1' is not a valid integer value"_s.arg(text);
         return outcome;
     }
-    outcome.toVersion = std::max(outcome.fromVersion, currentSchemaVersion());
+
+    try {
+        const std::optional<int> stored = storedSchemaVersion(db);
+        // A database that records no version was kept by the workstations' files alone.
+        outcome.fromVersion = stored.value_or(workstationVersion);
+        outcome.toVersion = std::max(outcome.fromVersion, kCurrentSchemaVersion);
+        if (!stored || outcome.fromVersion < kCurrentSchemaVersion) {
+            UnitOfWork work(db);
+            if (!stored) {
+                db.execute(u"CREATE TABLE schema_version (version INTEGER NOT NULL)"_s);
+                db.execute(u"INSERT INTO schema_version (version) VALUES (?)"_s, {outcome.fromVersion});
+            }
+            SchemaBuilder builder(work, systemSchema());
+            runUpgradeSteps(work, builder, outcome.fromVersion);
+            work.commit();
+        }
+    } catch (const DbError& error) {
+        outcome.toVersion = outcome.fromVersion;
+        outcome.error = error.message() + u'\n' + error.detail();
+        return outcome;
+    }
+    if (workstationVersion != outcome.toVersion) {
+        ini.setSchemaVersionText(QString::number(outcome.toVersion));
+        ini.save();
+    }
     return outcome;
 }
 

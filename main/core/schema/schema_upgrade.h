@@ -13,11 +13,12 @@ struct SchemaUpgradeOutcome {
     QString error; // a message for the user when the upgrade could not run; empty otherwise
 };
 
-// Brings the database to the program's schema version, reading and writing the workstation's
-// updata_sql/version in cl.ini. An empty version is taken as 0 and written back.
-SchemaUpgradeOutcome upgradeSchema(Database& db, ClIni& ini);
+// The schema version recorded in the database; nullopt for a database that records none.
+std::optional<int> storedSchemaVersion(Database& db);
 
-// The schema version of this program.
-int currentSchemaVersion();
+// Brings the database to the program's schema version. The version lives in the database, so
+// every step runs once per database whichever workstation comes first; the workstation's
+// updata_sql/version in cl.ini mirrors it (an empty value is taken as 0 and written back).
+SchemaUpgradeOutcome upgradeSchema(Database& db, ClIni& ini);
 
 } // namespace cl

@@ -1,0 +1,86 @@
+#include "common/cl_ini.h"
+#include "dblink/database_commands.h"
+#include "main/core/schema/schema_upgrade.h"
+#include "main/core/security/password_hash.h"
+#include "tests/support/test_database.h"
+
+#include <QDir>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class DatabaseCommandsTest : public ::testing::TestWithParam<cl::Backend> {
+protected:
+    void SetUp() override
+    {
+        if (cl::test::skipWithoutServer(GetParam()))
+            GTEST_SKIP() << "no PostgreSQL test server";
+        cl::ConnectionSettings settings;
+        settings.backend = GetParam();
+        settings.databaseName = u"shop_%1"_s.arg(QRandomGenerator::global()->generate());
+        if (GetParam() == cl::Backend::Postgres) {
+            const auto server = cl::test::PostgresServer::fromEnvironment();
+            settings.serverName = u"%1,%2"_s.arg(server->socketDir).arg(server->port);
+            settings.userName = server->user;
+        }
+        QDir(dir.path()).mkpath(u"clini"_s);
+        cl::ClIni ini = cl::ClIni::load(dir.path());
+        ini.setConnection(settings);
+        ASSERT_TRUE(ini.save());
+        database = settings.databaseName;
+    }
+    void TearDown() override
+    {
+        if (GetParam() == cl::Backend::Postgres && !database.isEmpty() && !IsSkipped()) {
+            cl::ConnectionSettings maintenance = cl::ClIni::load(dir.path()).connection();
+            maintenance.databaseName = u"postgres"_s;
+            cl::Database server(maintenance, {}, u"cleanup"_s);
+            server.execute(u"DROP DATABASE IF EXISTS %1 WITH (FORCE)"_s.arg(database));
+        }
+    }
+    int run(const std::function<int(QTextStream&)>& command)
+    {
+        output.clear();
+        QTextStream out(&output);
+        return command(out);
+    }
+
+    QTemporaryDir dir;
+    QString database;
+    QString output;
+};
+
+TEST_P(DatabaseCommandsTest, CreatesOnceAndReportsWhatItDid)
+{
+    const QString programDir = dir.path();
+    EXPECT_EQ(run([&](QTextStream& out) { return cl::createDatabaseCommand(programDir, u" "_s, out); }), 2);
+
+    ASSERT_EQ(run([&](QTextStream& out) { return cl::createDatabaseCommand(programDir, u"admin"_s, out); }), 0)
+        << output.toStdString();
+    EXPECT_TRUE(output.startsWith(u"created "_s)) << output.toStdString();
+    EXPECT_EQ(cl::ClIni::load(programDir).schemaVersionText(), u"57"_s);
+    {
+        cl::Database db(cl::ClIni::load(programDir).connection(), programDir, u"check"_s);
+        EXPECT_TRUE(cl::verifyPasswordHash(
+            db.scalar(u"SELECT pwd FROM worker WHERE workerid = 'WK888'"_s).toString(), u"admin"_s));
+        EXPECT_EQ(cl::storedSchemaVersion(db), 57);
+    }
+
+    EXPECT_EQ(run([&](QTextStream& out) { return cl::createDatabaseCommand(programDir, u"admin"_s, out); }), 1);
+    EXPECT_EQ(run([&](QTextStream& out) { return cl::upgradeDatabaseCommand(programDir, out); }), 0);
+    EXPECT_TRUE(output.contains(u"is current"_s)) << output.toStdString();
+}
+
+TEST_P(DatabaseCommandsTest, UpgradeOfAMissingDatabaseFails)
+{
+    const QString programDir = dir.path();
+    EXPECT_EQ(run([&](QTextStream& out) { return cl::upgradeDatabaseCommand(programDir, out); }), 1);
+    EXPECT_TRUE(output.startsWith(u"failed"_s));
+}
+
+CL_INSTANTIATE_FOR_BACKENDS(DatabaseCommandsTest);
+
+} // namespace
