@@ -145,6 +145,11 @@ void ClIni::setRelayIdleSeconds(int seconds)
     ini_.setValue(u"set"_s, u"time"_s, QString::number(seconds));
 }
 
+QString ClIni::cipherKey() const
+{
+    return ini_.value(u"security"_s, u"cipherkey"_s);
+}
+
 QString ClIni::updateInfoUrl() const
 {
     return ini_.value(u"update"_s, u"infourl"_s);
@@ -152,7 +157,7 @@ QString ClIni::updateInfoUrl() const
 
 bool ClIni::save(QString* error) const
 {
-    const bool holdsSecret = !ini_.value(kOdbc, u"pwd"_s).isEmpty();
+    const bool holdsSecret = !ini_.value(kOdbc, u"pwd"_s).isEmpty() || !cipherKey().isEmpty();
     return ini_.save(path_, holdsSecret, error);
 }
 

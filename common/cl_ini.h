@@ -44,10 +44,13 @@ public:
     int relayIdleSeconds() const; // default 3
     void setRelayIdleSeconds(int seconds);
 
+    // Key of the older reversible password form (stored passwords, member chip cards).
+    QString cipherKey() const;
+
     // Address of the version information that the start-up update check reads; empty: no check.
     QString updateInfoUrl() const;
 
-    // Writes the file back; owner-only when it holds a password. Returns false with a reason.
+    // Writes the file back; owner-only when it holds a password or the cipher key. Returns false with a reason.
     bool save(QString* error = nullptr) const;
 
     const IniFile& file() const { return ini_; }

@@ -103,7 +103,7 @@ TEST_P(MembersSchemaTest, LookupViewsListOnlyTheirKind)
     db().execute(u"INSERT INTO base (id, carbrand) VALUES ('BASE1', '大众')"_s);
     db().execute(u"INSERT INTO base (id, unit) VALUES ('BASE2', '个')"_s);
     db().execute(u"INSERT INTO cartype (cartypeid, cartype) VALUES ('CTP1', '轿车')"_s);
-    EXPECT_EQ(text(u"SELECT COUNT(*) FROM base WHERE carbrand = ''"_s), u"1"_s); // '' by default, not null
+    EXPECT_EQ(text(u"SELECT COUNT(*) FROM base WHERE id = 'BASE2' AND carbrand = ''"_s), u"1"_s); // not null
     QSqlQuery brands = db().exec(u"SELECT \"汽车品牌\" FROM carbrand_st"_s);
     ASSERT_TRUE(brands.next());
     EXPECT_EQ(brands.value(0).toString(), u"大众"_s);

@@ -84,7 +84,7 @@ void addWorkOrder(SchemaDefinition& s)
         .since(42, u"档案号"_s);
     // Boards search by plate and number and filter by registration, edit and settlement dates.
     s.index(u"entrust"_s, {u"carcode"_s});
-    s.index(u"entrust"_s, {u"entrustorder"_s});
+    s.index(u"entrust"_s, {u"entrustorder"_s}, true); // the daily document number
     s.index(u"entrust"_s, {u"regdate"_s});
     s.index(u"entrust"_s, {u"operatedate"_s});
     s.index(u"entrust"_s, {u"balancedate"_s});

@@ -1,0 +1,18 @@
+#include "main/core/services/journal.h"
+
+#include "common/program_clock.h"
+#include "main/core/services/current_operator.h"
+#include "main/core/services/time_id.h"
+
+using namespace Qt::StringLiterals;
+
+namespace cl {
+
+void writeJournal(Database& db, const QString& module, const QString& result, const QString& description)
+{
+    db.execute(u"INSERT INTO journal (id, operatedate, operateid, modul, result, describes) "
+               u"VALUES (?, ?, ?, ?, ?, ?)"_s,
+               {u"RZ"_s + timeBasedId(), ProgramClock::nowText(), CurrentOperator::id(), module, result, description});
+}
+
+} // namespace cl
