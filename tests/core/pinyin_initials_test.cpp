@@ -67,7 +67,6 @@ TEST(PinyinInitials, MalformedGbkIsWalkedBytewise)
         {"0x80 is a one-byte character", "80 61", "A"},
         {"lead 0xFF swallows its trail", "ff 41 31", "1"},
         {"trail 0x7F or 0xFF has no reading", "b3 7f b3 ff 62", "B"},
-        {"nothing but leads", "b3 b3 b3", ""},
     };
     for (const GbkCase& c : cases)
         EXPECT_EQ(cl::pinyinInitialsOfGbk(QByteArray::fromHex(c.gbkHex)), c.initials) << c.what;

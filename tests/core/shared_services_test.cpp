@@ -75,11 +75,36 @@ TEST_P(SharedServicesTest, DailyDocumentNumberCountsPerDay)
     EXPECT_EQ(cl::dailyDocumentNumber(work, *catalog, u"entrust"_s, u"entrustorder"_s, u"WTD"_s), u"20120216-010"_s);
 }
 
-TEST_P(SharedServicesTest, DailyDocumentNumberStopsAfter999AndRejectsBadNames)
+TEST_P(SharedServicesTest, BusyDaysGoOnPast999InTextOrder)
 {
     setToday(QDate(2012, 2, 16));
     addOrder(u"WTD20120216-999"_s);
+    EXPECT_EQ(nextOrderNumber(), u"WTD20120216-A000"_s);
+    addOrder(u"WTD20120216-A000"_s);
+    addOrder(u"WTD20120216-B999"_s);
+    EXPECT_EQ(nextOrderNumber(), u"WTD20120216-C000"_s);
+    // Ordered as text, the numbers stay in the order they were drawn.
+    EXPECT_EQ(db().scalar(u"SELECT MAX(entrustorder) FROM entrust"_s).toString(), u"WTD20120216-B999"_s);
+    addOrder(u"WTD20120216-Z999"_s);
     EXPECT_THROW(nextOrderNumber(), cl::DocumentNumbersExhausted);
+}
+
+TEST(DocumentCount, TextAndNumberAgree)
+{
+    for (int count : {1, 9, 10, 999, 1000, 1001, 1999, 2000, 26999}) {
+        const QString text = cl::documentCountText(count);
+        EXPECT_EQ(cl::documentCount(text), count) << text.toStdString();
+        if (count > 1) {
+            EXPECT_LT(cl::documentCountText(count - 1), text);
+        }
+    }
+    for (const QString& bad : {u""_s, u"1"_s, u"1000"_s, u"a000"_s, u"A00"_s, u"0x1"_s, u"-01"_s, u"AB00"_s})
+        EXPECT_EQ(cl::documentCount(bad), -1) << bad.toStdString();
+    EXPECT_THROW(cl::documentCountText(27000), std::out_of_range);
+}
+
+TEST_P(SharedServicesTest, DocumentNumberRejectsBadNames)
+{
     cl::UnitOfWork work(db());
     EXPECT_THROW(cl::nextDocumentNumber(work, *catalog, u"entrust; DROP TABLE entrust"_s, u"entrustorder"_s, u"WTD"_s),
                  std::invalid_argument);
