@@ -9,7 +9,8 @@ namespace cl {
 
 // Saves `picture` as JPEG into `photoColumn` of the row whose `keyColumn` equals `keyValue`;
 // a null picture clears the column (NULL). Table and column names are checked against the
-// live schema (std::invalid_argument when unknown); a missing row or a database failure is a DbError.
+// live schema (std::invalid_argument when unknown); a missing row or a database failure is a DbError,
+// a picture the library cannot encode a std::runtime_error.
 void storePhoto(Database& db, const QString& table, const QString& keyColumn, const QString& keyValue,
                 const QImage& picture, const QString& photoColumn = QStringLiteral("photo"));
 
