@@ -167,6 +167,22 @@ TEST_F(StartupSequenceTest, CancellingThePasswordLeavesNoHalfMadeDatabase)
     EXPECT_FALSE(QFile::exists(QDir(programDir.path()).filePath(u"data/shop.db"_s)));
 }
 
+TEST_F(StartupSequenceTest, DatabaseThatCannotBeSetUpSaysWhy)
+{
+    writeIni("[odbc]\nbackend=sqlite\ndatabasename=shop\n");
+    // An unrelated table named like one of ours makes the set-up fail half-way.
+    {
+        QDir(programDir.path()).mkpath(u"data"_s);
+        cl::ConnectionSettings s = cl::ClIni::load(programDir.path()).connection();
+        cl::Database foreign(s, programDir.path(), u"foreign"_s, cl::Database::Open::CreateIfMissing);
+        foreign.execute(u"CREATE TABLE journal (x INTEGER)"_s);
+    }
+    cl::StartupSequence sequence(options(u"pw"_s), ui, starter);
+    EXPECT_EQ(run(sequence), cl::StartupResult::ConnectionFailed);
+    EXPECT_EQ(ui.messages, QStringList{u"数据库建立失败！"_s});
+    EXPECT_TRUE(starter.started.isEmpty());
+}
+
 TEST_F(StartupSequenceTest, SecondCopyIsRefused)
 {
     writeIni("[odbc]\nbackend=sqlite\n");

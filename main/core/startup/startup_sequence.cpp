@@ -74,10 +74,17 @@ StartupResult StartupSequence::connect()
                 }
                 password = *asked;
             }
-            createNewDatabase(*db_, password);
+            try {
+                createNewDatabase(*db_, password);
+            } catch (const DbError& error) {
+                // The database answers but cannot be set up: say why instead of blaming the connection.
+                db_.reset();
+                ui_.showSystemMessage(u"数据库建立失败！"_s, error.message() + u'\n' + error.detail());
+                return StartupResult::ConnectionFailed;
+            }
         }
         return StartupResult::Ready;
-    } catch (const DbError& error) {
+    } catch (const DbError&) {
         db_.reset();
         ui_.showSystemMessage(kConnectionHeadline, kConnectionDetail);
         const QString dblink = siblingProgram(options_.programDir, u"dblink"_s);
