@@ -1,0 +1,48 @@
+#pragma once
+
+#include "common/schema_catalog.h"
+#include "main/core/schema/new_database.h"
+#include "tests/support/test_database.h"
+
+#include <memory>
+
+namespace cl::test {
+
+// A new database on each backend with a few helpers to fill the cash journal, whose view
+// CashWater_st has a money column (金额), a text column (备注) and the void flag (作废).
+class FormDatabaseTest : public DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        if (IsSkipped()) return;
+        createNewDatabase(db(), QStringLiteral("pw"));
+        catalog = std::make_unique<SchemaCatalog>(db());
+    }
+    void TearDown() override
+    {
+        catalog.reset();
+        DatabaseTest::TearDown();
+    }
+    void addCash(const QString& id, const QString& amount, const QString& remark = {}, bool voided = false)
+    {
+        const QString flag = voided ? QStringLiteral("'是'") : QStringLiteral("''");
+        db().execute(QStringLiteral(
+                         "INSERT INTO CashWater (CashWaterid, Cash, remark, defeasance) VALUES (?, ?, ?, ") +
+                         flag + QStringLiteral(")"),
+                     {id, amount, remark});
+    }
+    // `count` rows with ids "C0000001"... and 1.25 each, in one statement.
+    void generateCash(int count)
+    {
+        db().execute(
+            QStringLiteral("INSERT INTO CashWater (CashWaterid, Cash, remark, defeasance) "
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                           "SELECT 'C' || CAST(10000000 + i AS TEXT), 1.25, 'row', '' FROM n"),
+            {count});
+    }
+
+    std::unique_ptr<SchemaCatalog> catalog;
+};
+
+} // namespace cl::test
