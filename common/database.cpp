@@ -87,8 +87,14 @@ QSqlQuery Database::exec(const QString& sql, const QVariantList& params)
         return query;
     }
     if (!query.prepare(sql)) throw DbError(u"SQL语句错误"_s, sql, query.lastError());
-    for (const QVariant& value : params)
-        query.addBindValue(value);
+    for (const QVariant& value : params) {
+        // Texts are stored as '' when empty (lists compare flags and names with ''): a null
+        // QString binds as ''. SQL NULL is asked for with an invalid QVariant.
+        if (value.typeId() == QMetaType::QString && value.toString().isNull())
+            query.addBindValue(u""_s);
+        else
+            query.addBindValue(value);
+    }
     if (!query.exec()) throw DbError(u"SQL语句执行失败"_s, sql, query.lastError());
     return query;
 }
@@ -130,15 +136,14 @@ void Database::reopen()
 
 void Database::createServerDatabase(const ConnectionSettings& settings)
 {
-    if (settings.backend != Backend::Postgres)
-        return;
+    if (settings.backend != Backend::Postgres) return;
     ConnectionSettings maintenance = settings;
     maintenance.databaseName = u"postgres"_s;
     const QString name = settings.databaseName.trimmed();
-    if (name.isEmpty())
-        throw DbError(u"数据库名不能为空"_s);
+    if (name.isEmpty()) throw DbError(u"数据库名不能为空"_s);
     Database server(maintenance, {}, u"maintenance"_s);
-    server.execute(u"CREATE DATABASE "_s + SqlDialect::quoted(name) + u" ENCODING 'UTF8' TEMPLATE template0"_s);
+    server.execute(u"CREATE DATABASE "_s + SqlDialect::quoted(name) +
+                   u" ENCODING 'UTF8' TEMPLATE template0"_s);
 }
 
 QDateTime Database::serverTime()

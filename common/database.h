@@ -32,7 +32,8 @@ public:
     // The SQLite file in use; empty on PostgreSQL.
     QString sqliteFile() const { return sqliteFile_; }
 
-    // Prepares, binds `params` in order and executes. Throws DbError on failure.
+    // Prepares, binds `params` in order and executes. Throws DbError on failure. A null QString
+    // binds as '' (texts are never NULL by accident); pass QVariant() for SQL NULL.
     QSqlQuery exec(const QString& sql, const QVariantList& params = {});
     // Runs a statement that returns no rows and releases it at once (so a commit can follow).
     int execute(const QString& sql, const QVariantList& params = {});

@@ -37,13 +37,13 @@ void pushBounded(std::deque<qint64>& times, qint64 nowMs)
 const QStringList& knownNotices()
 {
     static const QStringList texts = {
-        notice::kMyOnline,         notice::kMyDownline,          notice::kChangeProvide,
-        notice::kChangeClient,     notice::kChangeCarArchive,    notice::kChangeGoods,
-        notice::kChangeItem,       notice::kChangeReceive,       notice::kChangeStock,
-        notice::kChangeSale,       notice::kChangeEntrust,       notice::kChangeBalance,
-        notice::kChangeFlitting,   notice::kChangeNumberLossOver, notice::kChangeMoneyLossOver,
-        notice::kChangeCardGrade,  notice::kChangeOpenCard,      notice::kChangeAutoWashing,
-        notice::kChangeSmsMsg,     notice::kNewMessage,
+        notice::kMyOnline,        notice::kMyDownline,           notice::kChangeProvide,
+        notice::kChangeClient,    notice::kChangeCarArchive,     notice::kChangeGoods,
+        notice::kChangeItem,      notice::kChangeReceive,        notice::kChangeStock,
+        notice::kChangeSale,      notice::kChangeEntrust,        notice::kChangeBalance,
+        notice::kChangeFlitting,  notice::kChangeNumberLossOver, notice::kChangeMoneyLossOver,
+        notice::kChangeCardGrade, notice::kChangeOpenCard,       notice::kChangeAutoWashing,
+        notice::kChangeSmsMsg,    notice::kNewMessage,
     };
     return texts;
 }
@@ -64,8 +64,7 @@ QString broadcastAddressFor(const QStringList& localAddresses)
 
 NoticeDeduplicator::NoticeDeduplicator(std::chrono::milliseconds window)
     : windowMs_(window.count())
-{
-}
+{}
 
 void NoticeDeduplicator::expire(Pending& pending, qint64 nowMs) const
 {

@@ -1,5 +1,6 @@
 #include "main/core/tdm.h"
 
+#include "main/core/services/machine_info.h"
 #include "main/core/version.h"
 
 #include <QDesktopServices>
@@ -17,13 +18,24 @@ Tdm::Tdm(StartupOptions options, StartupUi& ui, ProgramStarter& starter, QObject
     connect(&updateCheck_, &UpdateCheck::newerVersionAvailable, this, &Tdm::offerUpdate);
 }
 
-Tdm::~Tdm() = default;
+Tdm::~Tdm()
+{
+    // Leaving the program marks the operator offline and records the exit.
+    if (login_) {
+        try {
+            login_->logOut();
+        } catch (const DbError&) {
+            // The connection may be gone by now; the program ends anyway.
+        }
+    }
+}
 
 StartupResult Tdm::start()
 {
     const StartupResult result = sequence_.run();
     if (result != StartupResult::Ready) return result;
     db_ = sequence_.takeDatabase();
+    login_ = std::make_unique<LoginService>(*db_, ini().cipherKey(), &localAddresses);
     updateCheck_.start(QUrl(ini().updateInfoUrl()), kProgramVersion);
     return result;
 }

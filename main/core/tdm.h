@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/core/login/login_service.h"
 #include "main/core/startup/startup_sequence.h"
 #include "main/core/update/update_check.h"
 
@@ -23,6 +24,7 @@ public:
     ClIni& ini() { return sequence_.ini(); }
     const SectorSettings& sectors() const { return sequence_.sectors(); }
     QString programDir() const { return options_.programDir; }
+    LoginService& login() { return *login_; }
 
 private:
     void offerUpdate(const UpdateInfo& info);
@@ -30,6 +32,7 @@ private:
     StartupOptions options_;
     StartupSequence sequence_;
     std::unique_ptr<Database> db_;
+    std::unique_ptr<LoginService> login_;
     UpdateCheck updateCheck_;
 };
 

@@ -1,5 +1,6 @@
 #include "main/program/connection_status_window.h"
 
+#include "main/core/services/current_operator.h"
 #include "main/core/tdm.h"
 #include "main/core/version.h"
 
@@ -39,6 +40,7 @@ ConnectionStatusWindow::ConnectionStatusWindow(Tdm& dm, QWidget* parent)
     setWindowTitle(u"汽修汽配管理软件"_s);
     auto* form = new QFormLayout;
     form->addRow(u"数据库："_s, new QLabel(describeDatabase(dm), this));
+    form->addRow(u"操作员："_s, new QLabel(CurrentOperator::name(), this));
     form->addRow(u"系统管理员："_s, new QLabel(administratorName(dm.db()), this));
     form->addRow(u"程序版本："_s, new QLabel(QString::number(kProgramVersion), this));
     form->addRow(u"数据库版本："_s, new QLabel(dm.ini().schemaVersionText(), this));

@@ -39,6 +39,15 @@ TEST_P(DatabaseTest, BoundValuesNeverBecomeSql)
     EXPECT_EQ(db().scalar(u"SELECT COUNT(*) FROM notes"_s).toInt(), 1);
 }
 
+TEST_P(DatabaseTest, EmptyTextsAreStoredAsEmptyAndNullOnlyWhenAskedFor)
+{
+    db().execute(u"CREATE TABLE flags (id INTEGER, flag VARCHAR(4))"_s);
+    db().execute(u"INSERT INTO flags VALUES (1, ?)"_s, {QString()});
+    db().execute(u"INSERT INTO flags VALUES (2, ?)"_s, {QVariant()});
+    EXPECT_EQ(db().scalar(u"SELECT COUNT(*) FROM flags WHERE flag = ''"_s).toInt(), 1);
+    EXPECT_EQ(db().scalar(u"SELECT COUNT(*) FROM flags WHERE flag IS NULL"_s).toInt(), 1);
+}
+
 TEST_P(DatabaseTest, FailureCarriesStatementAndDriverMessage)
 {
     const QString statement = u"SELECT no_such_column FROM no_such_table"_s;

@@ -1,0 +1,175 @@
+#include "common/lan_notifier.h"
+
+#include "common/database.h"
+#include "common/gbk.h"
+
+#include <QHostAddress>
+#include <QNetworkDatagram>
+#include <QNetworkInterface>
+#include <QThread>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace cl {
+
+namespace {
+
+// The database channel every workstation listens on; the payload is the bare notice text.
+const QString kChannel = u"cl_notice"_s;
+
+// The longest notice is 27 bytes; anything much longer is not a notice and is not decoded.
+constexpr qint64 kMaxDatagramBytes = 256;
+
+// Datagrams carry no sender identity, so "from this computer" is all that can be told.
+bool isThisComputer(const QHostAddress& sender)
+{
+    return sender.isLoopback() || QNetworkInterface::allAddresses().contains(sender);
+}
+
+// Only plain IPv4 unicast addresses receive a directed notice: a broadcast or multicast
+// address read from the database must not turn it into a notice for every workstation.
+std::optional<QHostAddress> unicastIpv4(const QString& text)
+{
+    QHostAddress address;
+    if (!address.setAddress(text.trimmed()) || address.protocol() != QAbstractSocket::IPv4Protocol)
+        return std::nullopt;
+    if (address.isMulticast() || address.isBroadcast() || address == QHostAddress(QHostAddress::AnyIPv4))
+        return std::nullopt;
+    return address;
+}
+
+} // namespace
+
+LanNotifier::LanNotifier(AddressProvider localAddresses, quint16 port, QObject* parent)
+    : QObject(parent)
+    , localAddresses_(std::move(localAddresses))
+    , port_(port)
+    , socket_(this) // a child, so that moving the notifier to another thread moves the socket too
+{
+    clock_.start();
+    socket_.bind(QHostAddress::AnyIPv4, port_, QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint);
+    connect(&socket_, &QUdpSocket::readyRead, this, &LanNotifier::readDatagrams);
+}
+
+LanNotifier::~LanNotifier()
+{
+    detachDatabase();
+}
+
+bool LanNotifier::isListening() const
+{
+    return socket_.state() == QAbstractSocket::BoundState;
+}
+
+void LanNotifier::send(const QString& notice)
+{
+    // The socket and the database connection belong to this object's thread.
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(
+            this, [this, notice] { send(notice); }, Qt::QueuedConnection);
+        return;
+    }
+    if (!isKnownNotice(notice) || notice == notice::kNewMessage) return;
+    const QString address = localAddresses_ ? broadcastAddressFor(localAddresses_()) : QString();
+    const bool broadcast = !address.isEmpty() && writeDatagram(address, notice);
+    if (broadcast) arrivals_.noteSent(notice, nowMs());
+    const bool notified = notifyDatabase(notice);
+    if (broadcast || notified) deliverOwn(notice);
+}
+
+void LanNotifier::sendTo(const QString& address, const QString& notice)
+{
+    if (QThread::currentThread() != thread()) {
+        QMetaObject::invokeMethod(
+            this, [this, address, notice] { sendTo(address, notice); }, Qt::QueuedConnection);
+        return;
+    }
+    // Not noted as sent: when the operator works at this computer, the datagram is the delivery.
+    if (isKnownNotice(notice)) writeDatagram(address, notice);
+}
+
+bool LanNotifier::writeDatagram(const QString& address, const QString& notice)
+{
+    const std::optional<QHostAddress> target = unicastIpv4(address);
+    // A subnet broadcast address is IPv4 unicast syntax too; only the limited broadcast and
+    // multicast are refused above.
+    if (!target) return false;
+    return socket_.writeDatagram(gbk::encode(notice), *target, port_) >= 0;
+}
+
+void LanNotifier::deliverOwn(const QString& notice)
+{
+    // From the event loop, like any other arrival: the sender's save routine finishes first.
+    QMetaObject::invokeMethod(
+        this, [this, notice] { emit noticeReceived(notice); }, Qt::QueuedConnection);
+}
+
+void LanNotifier::readDatagrams()
+{
+    while (socket_.hasPendingDatagrams()) {
+        // One byte more than allowed reveals an oversized datagram without reading it whole.
+        const QNetworkDatagram datagram = socket_.receiveDatagram(kMaxDatagramBytes + 1);
+        if (!datagram.isValid()) break;
+        const QByteArray bytes = datagram.data();
+        if (bytes.size() > kMaxDatagramBytes) continue;
+        const QString text = gbk::decode(bytes);
+        if (text.contains(QChar::ReplacementCharacter) || !isKnownNotice(text)) continue;
+        const qint64 now = nowMs();
+        const bool ownEcho = arrivals_.awaitsEcho(text, now) && isThisComputer(datagram.senderAddress());
+        if (arrivals_.accept(text, NoticePath::Lan, ownEcho, now)) emit noticeReceived(text);
+    }
+}
+
+void LanNotifier::attachDatabase(Database& db)
+{
+    detachDatabase();
+    if (db.backend() != Backend::Postgres) return;
+    database_ = &db;
+    subscribe();
+}
+
+void LanNotifier::detachDatabase()
+{
+    if (subscribedDriver_) {
+        disconnect(subscribedDriver_, nullptr, this, nullptr);
+        subscribedDriver_->unsubscribeFromNotification(kChannel);
+    }
+    subscribedDriver_ = nullptr;
+    database_ = nullptr;
+}
+
+void LanNotifier::subscribe()
+{
+    QSqlDriver* driver = database_->handle().driver();
+    if (!driver || driver == subscribedDriver_) return;
+    if (!driver->subscribeToNotification(kChannel)) return;
+    connect(driver, &QSqlDriver::notification, this, &LanNotifier::onDatabaseNotification);
+    subscribedDriver_ = driver;
+}
+
+bool LanNotifier::notifyDatabase(const QString& notice)
+{
+    if (!database_) return false;
+    try {
+        subscribe(); // a reopened connection has a new driver that is not listening yet
+        // Channel and text are bound values, never part of the statement.
+        database_->exec(u"SELECT pg_notify(?, ?)"_s, {kChannel, notice});
+        return true;
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+void LanNotifier::onDatabaseNotification(const QString& name, QSqlDriver::NotificationSource source,
+                                         const QVariant& payload)
+{
+    // Our own NOTIFY comes back to our own connection; the sender has handled it already.
+    if (name != kChannel || source == QSqlDriver::SelfSource) return;
+    const QString text = payload.toString();
+    // "new message" is only ever sent to one workstation's address, never through the database.
+    if (!isKnownNotice(text) || text == notice::kNewMessage) return;
+    if (arrivals_.accept(text, NoticePath::Database, false, nowMs())) emit noticeReceived(text);
+}
+
+} // namespace cl

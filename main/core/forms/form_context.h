@@ -1,0 +1,24 @@
+#pragma once
+
+#include "common/database.h"
+#include "common/schema_catalog.h"
+
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace cl {
+
+// What the base windows need from the program: the connection, the schema catalogue, the
+// operator's rights and the way messages are shown and file names asked. The main program
+// passes the system message box and the file dialog; tests record instead of blocking.
+struct FormContext {
+    Database* db = nullptr;
+    SchemaCatalog* catalog = nullptr;
+    std::function<bool(const QString& rightsKey)> isGranted;
+    std::function<void(const QString& headline, const QString& detail, QWidget* parent)> tell;
+    std::function<QString(QWidget* parent)> askExcelFileName; // empty text: the user cancelled
+};
+
+} // namespace cl

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QHash>
+#include <QWidget>
+
+class QTableView;
+
+namespace cl {
+
+// The footer row under a grid: texts drawn under their columns, following the columns' widths
+// and the horizontal scrolling.
+class ListFooter : public QWidget {
+    Q_OBJECT
+public:
+    explicit ListFooter(QTableView* grid, QWidget* parent = nullptr);
+
+    void setTexts(const QHash<int, QString>& textByColumn);
+    QString textOf(int column) const { return texts_.value(column); }
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QTableView* grid_;
+    QHash<int, QString> texts_;
+};
+
+} // namespace cl

@@ -1,0 +1,119 @@
+#include "main/core/forms/list_grid.h"
+
+#include "main/core/forms/form_state.h"
+#include "main/core/forms/list_footer.h"
+#include "main/core/forms/paged_list_model.h"
+#include "main/core/forms/ruled_table_view.h"
+
+#include <QHeaderView>
+#include <QVBoxLayout>
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace cl {
+
+ListGrid::ListGrid(Database& db, QWidget* parent)
+    : QWidget(parent)
+    , db_(db)
+    , model_(new PagedListModel(db, PagedListModel::kDefaultChunk, this))
+    , view_(new RuledTableView(this))
+    , footer_(new ListFooter(view_, this))
+{
+    setObjectName(u"pan4"_s);
+    view_->setObjectName(u"cxgrdtab1"_s);
+    view_->setModel(model_);
+    auto* box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(0);
+    box->addWidget(view_);
+    box->addWidget(footer_);
+    connect(view_, &QTableView::clicked, this,
+            [](const QModelIndex& index) { FormState::setRememberedRecord(index.row()); });
+    connect(model_, &PagedListModel::fetchFailed, this,
+            [this](const QString& detail) { emit failed(u"读取数据失败!"_s, detail); });
+}
+
+const ListStatement& ListGrid::statement() const
+{
+    return model_->statement();
+}
+
+void ListGrid::open(const ListStatement& statement)
+{
+    // Totals first: a statement that fails leaves the grid as it was.
+    ListTotals totals = readListTotals(db_, statement, layout_.sumColumns);
+    model_->open(statement);
+    for (const QString& column : layout_.sumColumns + QStringList{layout_.countColumn, layout_.idColumn})
+        if (!column.isEmpty() && model_->columnIndex(column) < 0)
+            throw std::invalid_argument("not a column of the grid: " + column.toStdString());
+    totals_ = std::move(totals);
+    applyLayout();
+    showTotals();
+    if (model_->rowCount() > 0) selectRow(0);
+}
+
+void ListGrid::refresh()
+{
+    if (statement().isEmpty()) return;
+    const int remembered = FormState::rememberedRecord();
+    totals_ = readListTotals(db_, statement(), layout_.sumColumns);
+    model_->reload(remembered);
+    applyLayout();
+    showTotals();
+    if (model_->rowCount() > 0) selectRow(qBound(0, remembered, model_->rowCount() - 1));
+}
+
+QStringList ListGrid::columns() const
+{
+    return model_->columnNames();
+}
+
+QStringList ListGrid::visibleColumns() const
+{
+    QStringList visible;
+    for (int c = 0; c < model_->columnNames().size(); ++c)
+        if (!view_->isColumnHidden(c)) visible << model_->columnNames()[c];
+    return visible;
+}
+
+int ListGrid::currentRow() const
+{
+    return view_->currentIndex().isValid() ? view_->currentIndex().row() : -1;
+}
+
+void ListGrid::selectRow(int row)
+{
+    model_->fetchUpTo(row);
+    if (row < 0 || row >= model_->rowCount()) return;
+    int column = 0;
+    while (column + 1 < model_->columnCount() && view_->isColumnHidden(column))
+        ++column;
+    view_->setCurrentIndex(model_->index(row, column));
+    view_->selectRow(row);
+    view_->scrollTo(model_->index(row, column));
+}
+
+void ListGrid::applyLayout()
+{
+    for (int c = 0; c < model_->columnNames().size(); ++c) {
+        const QString& name = model_->columnNames()[c];
+        view_->setColumnHidden(c, name.compare(layout_.idColumn, Qt::CaseInsensitive) == 0);
+        int width = layout_.defaultWidth;
+        for (auto it = layout_.widths.cbegin(); it != layout_.widths.cend(); ++it)
+            if (it.key().compare(name, Qt::CaseInsensitive) == 0) width = it.value();
+        view_->setColumnWidth(c, width);
+    }
+}
+
+void ListGrid::showTotals()
+{
+    QHash<int, QString> texts;
+    if (!layout_.countColumn.isEmpty())
+        texts.insert(model_->columnIndex(layout_.countColumn), u"记录数：%1"_s.arg(totals_.count));
+    for (int i = 0; i < layout_.sumColumns.size(); ++i)
+        texts.insert(model_->columnIndex(layout_.sumColumns[i]), totals_.sums.value(i).toString(2));
+    footer_->setTexts(texts);
+}
+
+} // namespace cl
