@@ -27,9 +27,10 @@ bool isThisComputer(const QHostAddress& sender)
     return sender.isLoopback() || QNetworkInterface::allAddresses().contains(sender);
 }
 
-// Only plain IPv4 unicast addresses receive a directed notice: a broadcast or multicast
-// address read from the database must not turn it into a notice for every workstation.
-std::optional<QHostAddress> unicastIpv4(const QString& text)
+// A dotted IPv4 address. A subnet broadcast address passes (send() uses one); the limited
+// broadcast and multicast do not, so an address read from the database cannot turn a directed
+// notice into one for every workstation.
+std::optional<QHostAddress> targetAddress(const QString& text)
 {
     QHostAddress address;
     if (!address.setAddress(text.trimmed()) || address.protocol() != QAbstractSocket::IPv4Protocol)
@@ -91,9 +92,7 @@ void LanNotifier::sendTo(const QString& address, const QString& notice)
 
 bool LanNotifier::writeDatagram(const QString& address, const QString& notice)
 {
-    const std::optional<QHostAddress> target = unicastIpv4(address);
-    // A subnet broadcast address is IPv4 unicast syntax too; only the limited broadcast and
-    // multicast are refused above.
+    const std::optional<QHostAddress> target = targetAddress(address);
     if (!target) return false;
     return socket_.writeDatagram(gbk::encode(notice), *target, port_) >= 0;
 }

@@ -39,12 +39,14 @@ public:
     quint16 port() const { return port_; }
 
     // Broadcasts `notice` (one of knownNotices() except "new message") and, when attached,
-    // notifies the database. Nothing is sent when the address list yields no broadcast
-    // address. May be called from any thread; the work is done on the notifier's thread.
+    // notifies the database. No datagram goes out when the address list yields no broadcast
+    // address; when nothing went out at all, this program does not hear the notice either.
+    // May be called from any thread; the work is done on the notifier's thread.
     // Inside an open transaction the NOTIFY copy goes out at commit and not at all on rollback.
     void send(const QString& notice);
-    // Sends `notice` to one IPv4 unicast address only (the "new message" of the message box,
-    // to the receiving operator's workstation). Anything else as address sends nothing.
+    // Sends `notice` to one IPv4 address only (the "new message" of the message box, to the
+    // receiving operator's workstation). The limited broadcast, multicast and anything that is
+    // no address send nothing.
     void sendTo(const QString& address, const QString& notice);
 
     // On PostgreSQL, also carry notices through the database (one channel for all notices).

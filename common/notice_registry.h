@@ -12,7 +12,7 @@ namespace cl {
 // text and what to run; it leaves by being destroyed. Lives on the user-interface thread.
 class NoticeRegistry {
 public:
-    // The program's registry, which also holds the remembered record number.
+    // The program's registry. (The record a list returns to after a refresh is FormState's.)
     static NoticeRegistry& instance();
 
     // Runs `refresh` whenever `notice` is dispatched while `receiver` lives. Joining again with
@@ -23,11 +23,6 @@ public:
     // may join or destroy receivers; one destroyed meanwhile is not run.
     void dispatch(const QString& notice);
 
-    // The record a list was on when it was shown, clicked or searched; lists return to it
-    // after a refresh.
-    int rememberedRecord() const { return rememberedRecord_; }
-    void setRememberedRecord(int record) { rememberedRecord_ = record; }
-
 private:
     struct Member {
         QString notice;
@@ -37,7 +32,6 @@ private:
     void dropDestroyed();
 
     std::vector<Member> members_;
-    int rememberedRecord_ = 0;
 };
 
 } // namespace cl

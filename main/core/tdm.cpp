@@ -1,5 +1,7 @@
 #include "main/core/tdm.h"
 
+#include "common/notice_registry.h"
+#include "main/core/services/current_operator.h"
 #include "main/core/services/machine_info.h"
 #include "main/core/version.h"
 
@@ -18,11 +20,17 @@ Tdm::Tdm(StartupOptions options, StartupUi& ui, ProgramStarter& starter, QObject
     connect(&updateCheck_, &UpdateCheck::newerVersionAvailable, this, &Tdm::offerUpdate);
 }
 
+void Tdm::announceLogin()
+{
+    notices_->send(notice::kMyOnline);
+}
+
 Tdm::~Tdm()
 {
-    // Leaving the program marks the operator offline and records the exit.
-    if (login_) {
+    // Leaving the program marks the operator offline, tells the others and records the exit.
+    if (login_ && !CurrentOperator::id().isEmpty()) {
         try {
+            notices_->send(notice::kMyDownline);
             login_->logOut();
         } catch (const DbError&) {
             // The connection may be gone by now; the program ends anyway.
@@ -36,6 +44,11 @@ StartupResult Tdm::start()
     if (result != StartupResult::Ready) return result;
     db_ = sequence_.takeDatabase();
     login_ = std::make_unique<LoginService>(*db_, ini().cipherKey(), &localAddresses);
+    // Notices of other workstations (and of this one) refresh the lists that joined them.
+    notices_ = std::make_unique<LanNotifier>(&localAddresses);
+    notices_->attachDatabase(*db_);
+    connect(notices_.get(), &LanNotifier::noticeReceived, this,
+            [](const QString& notice) { NoticeRegistry::instance().dispatch(notice); });
     updateCheck_.start(QUrl(ini().updateInfoUrl()), kProgramVersion);
     return result;
 }

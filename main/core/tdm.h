@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/lan_notifier.h"
 #include "main/core/login/login_service.h"
 #include "main/core/startup/startup_sequence.h"
 #include "main/core/update/update_check.h"
@@ -25,6 +26,10 @@ public:
     const SectorSettings& sectors() const { return sequence_.sectors(); }
     QString programDir() const { return options_.programDir; }
     LoginService& login() { return *login_; }
+    LanNotifier& notices() { return *notices_; }
+
+    // After a successful login: tells the other workstations.
+    void announceLogin();
 
 private:
     void offerUpdate(const UpdateInfo& info);
@@ -33,6 +38,7 @@ private:
     StartupSequence sequence_;
     std::unique_ptr<Database> db_;
     std::unique_ptr<LoginService> login_;
+    std::unique_ptr<LanNotifier> notices_;
     UpdateCheck updateCheck_;
 };
 

@@ -4,9 +4,15 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QUdpSocket>
+#include <ostream>
 #include <thread>
 
 using namespace Qt::StringLiterals;
+
+static void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace {
 

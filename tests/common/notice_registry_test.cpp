@@ -68,13 +68,4 @@ TEST_F(NoticeRegistryTest, RefreshMayCloseAndOpenWindows)
     EXPECT_EQ(refreshes_, (std::map<std::string, int>{{"first", 2}, {"opened", 1}}));
 }
 
-TEST_F(NoticeRegistryTest, RemembersRecordNumber)
-{
-    EXPECT_EQ(registry_.rememberedRecord(), 0);
-    registry_.setRememberedRecord(42);
-    EXPECT_EQ(registry_.rememberedRecord(), 42);
-    cl::NoticeRegistry::instance().setRememberedRecord(7);
-    EXPECT_EQ(cl::NoticeRegistry::instance().rememberedRecord(), 7);
-}
-
 } // namespace

@@ -1,20 +1,21 @@
 #include "main/core/forms/grid_excel_command.h"
 
 #include "main/core/forms/list_grid.h"
+#include "main/core/forms/paged_list_model.h"
 #include "main/core/forms/xlsx_export.h"
 
 using namespace Qt::StringLiterals;
 
 namespace cl {
 
-qint64 runGridExcelCommand(const FormContext& context, const ListGrid& grid, QWidget* window)
+qint64 runGridExcelCommand(const FormContext& context, ListGrid& grid, QWidget* window)
 {
     try {
         if (!context.isGranted(u"p_ExcelDerived_edit"_s)) {
             context.tell(u"对不起,您没权限导出Excel!请与系统管理员联系!"_s, {}, window);
             return -1;
         }
-        if (grid.totalRows() == 0) return -1;
+        if (grid.model()->rowCount() == 0) return -1; // the first chunk is empty: so is the list
         QString path = context.askExcelFileName(window);
         if (path.isEmpty()) return -1;
         if (!path.endsWith(u".xlsx"_s, Qt::CaseInsensitive)) path += u".xlsx"_s;

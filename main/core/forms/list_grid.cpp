@@ -6,6 +6,7 @@
 #include "main/core/forms/ruled_table_view.h"
 
 #include <QHeaderView>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <stdexcept>
 
@@ -41,15 +42,12 @@ const ListStatement& ListGrid::statement() const
 
 void ListGrid::open(const ListStatement& statement)
 {
-    // Totals first: a statement that fails leaves the grid as it was.
-    ListTotals totals = readListTotals(db_, statement, layout_.sumColumns);
     model_->open(statement);
     for (const QString& column : layout_.sumColumns + QStringList{layout_.countColumn, layout_.idColumn})
         if (!column.isEmpty() && model_->columnIndex(column) < 0)
             throw std::invalid_argument("not a column of the grid: " + column.toStdString());
-    totals_ = std::move(totals);
     applyLayout();
-    showTotals();
+    scheduleTotals();
     if (model_->rowCount() > 0) selectRow(0);
 }
 
@@ -57,11 +55,34 @@ void ListGrid::refresh()
 {
     if (statement().isEmpty()) return;
     const int remembered = FormState::rememberedRecord();
-    totals_ = readListTotals(db_, statement(), layout_.sumColumns);
     model_->reload(remembered);
     applyLayout();
-    showTotals();
+    scheduleTotals();
     if (model_->rowCount() > 0) selectRow(qBound(0, remembered, model_->rowCount() - 1));
+}
+
+void ListGrid::scheduleTotals()
+{
+    totalsDue_ = true;
+    totals_ = {};
+    QHash<int, QString> texts;
+    if (!layout_.countColumn.isEmpty())
+        texts.insert(model_->columnIndex(layout_.countColumn), u"记录数：…"_s);
+    footer_->setTexts(texts);
+    QTimer::singleShot(0, this, &ListGrid::ensureTotals);
+}
+
+void ListGrid::ensureTotals()
+{
+    if (!totalsDue_) return;
+    totalsDue_ = false;
+    try {
+        totals_ = readListTotals(db_, statement(), layout_.sumColumns);
+    } catch (const DbError& error) {
+        emit failed(u"读取数据失败!"_s, error.detail());
+        return;
+    }
+    showTotals();
 }
 
 QStringList ListGrid::columns() const

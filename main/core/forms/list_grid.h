@@ -30,15 +30,22 @@ public:
     void setGridLayout(const GridLayout& layout) { layout_ = layout; }
     const GridLayout& gridLayout() const { return layout_; }
 
-    // Shows the statement's rows from the first. Throws DbError, or std::invalid_argument when
-    // a footer column is not one of the statement's.
+    // Shows the statement's rows from the first. The footer follows once the event loop runs
+    // again, so a big list shows its first screen before the count and sums over all its rows.
+    // Throws DbError, or std::invalid_argument when a footer column is not one of the statement's.
     void open(const ListStatement& statement);
     // Runs the current statement again and returns to the remembered record.
     void refresh();
+    // Computes the footer now if it is still due (for callers that need the figures at once).
+    void ensureTotals();
 
     const ListStatement& statement() const;
-    const ListTotals& totals() const { return totals_; }
-    qint64 totalRows() const { return totals_.count; }
+    const ListTotals& totals()
+    {
+        ensureTotals();
+        return totals_;
+    }
+    qint64 totalRows() { return totals().count; }
     // The statement's columns in order, and those the user sees.
     QStringList columns() const;
     QStringList visibleColumns() const;
@@ -54,6 +61,7 @@ signals:
 
 private:
     void applyLayout();
+    void scheduleTotals();
     void showTotals();
 
     Database& db_;
@@ -62,6 +70,7 @@ private:
     RuledTableView* view_;
     ListFooter* footer_;
     ListTotals totals_;
+    bool totalsDue_ = false;
 };
 
 } // namespace cl

@@ -4,16 +4,9 @@ using namespace Qt::StringLiterals;
 
 namespace cl {
 
-QString ListStatement::pageSql() const
+QString ListStatement::pageSql(int offset, int limit) const
 {
-    return sql + u" LIMIT ? OFFSET ?"_s;
-}
-
-QVariantList ListStatement::pageValues(int offset, int limit) const
-{
-    QVariantList all = values;
-    all << limit << offset;
-    return all;
+    return sql + u" LIMIT %1 OFFSET %2"_s.arg(qMax(0, limit)).arg(qMax(0, offset));
 }
 
 ListTotals readListTotals(Database& db, const ListStatement& statement, const QStringList& sumColumns)

@@ -15,9 +15,10 @@ struct ListStatement {
     QVariantList values;
 
     bool isEmpty() const { return sql.isEmpty(); }
-    // One chunk of rows: the statement with LIMIT/OFFSET (QPSQL would otherwise read the whole result).
-    QString pageSql() const;
-    QVariantList pageValues(int offset, int limit) const;
+    // One chunk of rows: the statement with LIMIT/OFFSET (QPSQL would otherwise read the whole
+    // result). The two numbers are the program's own integers, written into the text so that
+    // PostgreSQL plans for the real row count; the statement's values stay bound.
+    QString pageSql(int offset, int limit) const;
 };
 
 // The footer figures of a whole list, computed by the database over every row.

@@ -46,7 +46,7 @@ int PagedListModel::columnIndex(const QString& name) const
 QList<QVariantList> PagedListModel::readChunk(const ListStatement& statement, int offset,
                                               QStringList* columns)
 {
-    QSqlQuery query = db_.exec(statement.pageSql(), statement.pageValues(offset, chunk_));
+    QSqlQuery query = db_.exec(statement.pageSql(offset, chunk_), statement.values);
     const QSqlRecord record = query.record();
     if (columns)
         for (int i = 0; i < record.count(); ++i)

@@ -14,7 +14,8 @@ namespace cl {
 class PagedListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    static constexpr int kDefaultChunk = 256;
+    // More than a list window shows at once: the first screen needs one chunk.
+    static constexpr int kDefaultChunk = 40;
 
     explicit PagedListModel(Database& db, int chunkSize = kDefaultChunk, QObject* parent = nullptr);
 

@@ -107,6 +107,10 @@ void Tinherit_max_min_center_tab_view::openList()
         showList(query_->all());
     } catch (const DbError& error) {
         tell(u"读取数据失败!"_s, error.detail());
+    } catch (const std::invalid_argument& error) {
+        // The window names a view or column the schema does not have.
+        query_.reset();
+        tell(u"列表定义错误!"_s, QString::fromUtf8(error.what()));
     }
 }
 

@@ -138,7 +138,7 @@ qint64 exportListToXlsx(Database& db, const ListStatement& statement, const Xlsx
     qint64 written = 0;
     QList<int> fields;
     for (int offset = 0;; offset += kChunk) {
-        QSqlQuery query = db.exec(statement.pageSql(), statement.pageValues(offset, kChunk));
+        QSqlQuery query = db.exec(statement.pageSql(offset, kChunk), statement.values);
         if (fields.isEmpty()) {
             const QSqlRecord record = query.record();
             for (const QString& name : layout.columns) {

@@ -4,12 +4,14 @@
 #include "main/core/forms/paged_list_model.h"
 #include "main/core/forms/ruled_table_view.h"
 #include "main/core/forms/standard_form_context.h"
+#include "main/core/forms/tinherit_max_min_center_tab_report.h"
 #include "main/core/forms/tinherit_max_min_center_tab_view.h"
 #include "main/core/schema/reference_data.h"
 #include "main/core/services/current_operator.h"
 #include "tests/core/forms/form_fixture.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -45,6 +47,25 @@ protected:
     void onAdd() override { ++adds; }
     void onChange() override { ++changes; }
     void onDelete() override { ++deletes; }
+};
+
+// A report over the cash journal; its statement comes from the list query as a service would give it.
+class CashReport : public cl::Tinherit_max_min_center_tab_report {
+public:
+    CashReport(cl::FormContext context)
+        : Tinherit_max_min_center_tab_report(context)
+        , query_(*context.db, *context.catalog, u"CashWater_st"_s, u"CashWaterid"_s)
+    {}
+
+protected:
+    cl::ListStatement reportStatement(const QDate&, const QDate&) const override { return query_.all(); }
+    cl::GridLayout reportGridLayout() const override
+    {
+        return {query_.idColumn(), {}, 100, query_.gridColumn(u"流水单号"_s), {query_.gridColumn(u"金额"_s)}};
+    }
+
+private:
+    cl::ListQuery query_;
 };
 
 // The whole text of one member of a zip file, empty when it is not there.
@@ -95,6 +116,7 @@ protected:
     }
     QString footerUnder(CashList& list, const QString& column)
     {
+        list.grid()->ensureTotals(); // the window computes it once the event loop runs
         return list.grid()->footer()->textOf(list.grid()->model()->columnIndex(column));
     }
     QPushButton* button(QWidget& window, const QString& name) { return window.findChild<QPushButton*>(name); }
@@ -228,7 +250,17 @@ TEST_P(ListWindowTest, RefreshReturnsToTheRememberedRow)
     const QModelIndex fifth = list.grid()->model()->index(4, 1);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(fifth).center());
     EXPECT_EQ(cl::FormState::rememberedRecord(), 4);
-    EXPECT_GT(view->blankRowsShown(), 0); // seven rows leave ruled blank rows below
+    // Seven rows leave ruled blank rows below, alternately coloured like the records.
+    ASSERT_GT(view->blankRowsShown(), 1);
+    const QImage painted = view->viewport()->grab().toImage();
+    const int rowHeight = view->rowHeight(0);
+    const int x = view->columnViewportPosition(1) + view->columnWidth(1) / 2;
+    const int firstBlankMiddle = view->rowViewportPosition(6) + rowHeight + rowHeight / 2;
+    const qreal ratio = painted.devicePixelRatio();
+    EXPECT_EQ(painted.pixelColor(int(x * ratio), int(firstBlankMiddle * ratio)),
+              view->palette().color(QPalette::AlternateBase)); // row 7 is odd
+    EXPECT_EQ(painted.pixelColor(int(x * ratio), int((firstBlankMiddle + rowHeight) * ratio)),
+              view->palette().color(QPalette::Base));
 
     addCash(u"C0"_s, u"2"_s, u"oldest"_s); // sorts last: the chosen row keeps its number
     list.refresh();
@@ -246,8 +278,34 @@ TEST_P(ListWindowTest, BigListShowsItsFirstChunkAndTheTrueCount)
     CashList list(context);
     list.openList();
     EXPECT_EQ(list.grid()->model()->rowCount(), cl::PagedListModel::kDefaultChunk);
+    EXPECT_EQ(list.grid()->footer()->textOf(list.grid()->model()->columnIndex(u"流水单号"_s)),
+              u"记录数：…"_s);
+    QApplication::processEvents(); // the footer follows the first screen
+    EXPECT_EQ(list.grid()->footer()->textOf(list.grid()->model()->columnIndex(u"流水单号"_s)),
+              u"记录数：100000"_s);
     EXPECT_EQ(footerUnder(list, u"流水单号"_s), u"记录数：100000"_s);
     EXPECT_EQ(footerUnder(list, u"金额"_s), u"125000.00"_s);
+}
+
+TEST_P(ListWindowTest, ReportWindowQueriesIntoItsGridAndGuardsExcel)
+{
+    if (IsSkipped()) return;
+    addSample();
+    CashReport report(context);
+    report.show();
+    EXPECT_EQ(report.fromDate()->displayFormat(), u"yyyy-MM-dd"_s);
+    EXPECT_FALSE(report.saveButton()->isVisible());
+    for (QAction* action : report.findChild<QToolButton*>(u"btn8"_s)->menu()->actions())
+        EXPECT_FALSE(action->isEnabled());
+    QTest::mouseClick(button(report, u"btn5"_s), Qt::LeftButton);
+    EXPECT_EQ(report.grid()->model()->rowCount(), 3);
+    report.grid()->ensureTotals();
+    EXPECT_EQ(report.grid()->footer()->textOf(report.grid()->model()->columnIndex(u"金额"_s)), u"12.65"_s);
+
+    cl::CurrentOperator::set({u"NOBODY"_s, u"无权限"_s});
+    QTest::mouseClick(button(report, u"btn9"_s), Qt::LeftButton);
+    EXPECT_EQ(messages, QStringList{kNoExcelRight});
+    EXPECT_EQ(fileQuestions, 0);
 }
 
 CL_INSTANTIATE_FOR_BACKENDS(ListWindowTest);
