@@ -18,6 +18,7 @@ struct ListSpec {
     QStringList excludedSearch; // beyond the id column and 作废
     QString editRightsKey;      // checked by 增加/修改/删除
     QString captionText;
+    QString refreshNotice; // LAN notice after which the list reads itself again
 
     ListSpec& view(const QString& v)
     {
@@ -62,6 +63,11 @@ struct ListSpec {
     ListSpec& caption(const QString& c)
     {
         captionText = c;
+        return *this;
+    }
+    ListSpec& notice(const QString& n)
+    {
+        refreshNotice = n;
         return *this;
     }
 

@@ -1,5 +1,6 @@
 #include "main/core/forms/tinherit_max_min_center_tab_view.h"
 
+#include "common/notice_registry.h"
 #include "main/core/forms/form_state.h"
 #include "main/core/forms/grid_excel_command.h"
 #include "main/core/forms/list_grid.h"
@@ -91,6 +92,9 @@ void Tinherit_max_min_center_tab_view::openList()
 {
     spec_ = spec();
     if (!spec_.captionText.isEmpty()) setWindowTitle(spec_.captionText);
+    // Other workstations' saves reach the open list as a LAN notice: read again, keep the row.
+    if (!spec_.refreshNotice.isEmpty())
+        NoticeRegistry::instance().join(spec_.refreshNotice, this, [this] { refresh(); });
     try {
         query_ = std::make_unique<ListQuery>(*context_.db, *context_.catalog, spec_.viewName,
                                              spec_.idColumnName, spec_.orderColumnName, spec_.excludedSearch);

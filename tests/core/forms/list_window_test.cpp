@@ -1,3 +1,4 @@
+#include "common/notice_registry.h"
 #include "main/core/forms/form_state.h"
 #include "main/core/forms/list_footer.h"
 #include "main/core/forms/list_grid.h"
@@ -42,7 +43,8 @@ protected:
             .sumUnder({u"金额"_s})
             .width(u"备注"_s, 240)
             .editKey(u"p_base_edit"_s)
-            .caption(u"金额流水"_s);
+            .caption(u"金额流水"_s)
+            .notice(u"Report:changebalance"_s);
     }
     void onAdd() override { ++adds; }
     void onChange() override { ++changes; }
@@ -269,6 +271,28 @@ TEST_P(ListWindowTest, RefreshReturnsToTheRememberedRow)
               u"r3"_s);
     EXPECT_EQ(footerUnder(list, u"流水单号"_s), u"记录数：8"_s);
     EXPECT_EQ(footerUnder(list, u"金额"_s), u"9.00"_s);
+}
+
+// Another workstation saved: its notice makes the open list read itself again at the same row.
+TEST_P(ListWindowTest, ANoticeReadsTheOpenListAgainAtItsRow)
+{
+    if (IsSkipped()) return;
+    for (int i = 1; i <= 4; ++i)
+        addCash(u"C%1"_s.arg(i), u"1"_s, u"r%1"_s.arg(i));
+    CashList list(context);
+    list.show();
+    cl::RuledTableView* view = list.grid()->view();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(list.grid()->model()->index(2, 1)).center());
+    EXPECT_EQ(footerUnder(list, u"流水单号"_s), u"记录数：4"_s);
+    addCash(u"C0"_s, u"5"_s, u"from another workstation"_s);
+
+    cl::NoticeRegistry::instance().dispatch(u"Report:changestock"_s); // not this list's notice
+    EXPECT_EQ(list.grid()->model()->rowCount(), 4);
+    EXPECT_EQ(footerUnder(list, u"流水单号"_s), u"记录数：4"_s);
+    cl::NoticeRegistry::instance().dispatch(u"Report:changebalance"_s);
+    EXPECT_EQ(footerUnder(list, u"流水单号"_s), u"记录数：5"_s);
+    EXPECT_EQ(list.grid()->currentRow(), 2);
 }
 
 TEST_P(ListWindowTest, BigListShowsItsFirstChunkAndTheTrueCount)
