@@ -1,4 +1,5 @@
 #include "common/lan_notifier.h"
+#include "tests/support/notice_test_helpers.h"
 #include "tests/support/test_database.h"
 
 #include <QSignalSpy>
@@ -9,36 +10,12 @@
 
 using namespace Qt::StringLiterals;
 
-static void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-
 namespace {
 
-constexpr int kWaitMs = 3000;
-
-// Loopback broadcast (127.255.255.255): every socket on the port hears it, nothing leaves
-// the computer.
-QStringList loopbackAddresses()
-{
-    return {u"127.255.255.1"_s};
-}
-
-quint16 freePort()
-{
-    QUdpSocket probe;
-    probe.bind(QHostAddress::AnyIPv4, 0);
-    return probe.localPort();
-}
-
-QStringList texts(const QSignalSpy& spy)
-{
-    QStringList result;
-    for (const QList<QVariant>& arguments : spy)
-        result << arguments.at(0).toString();
-    return result;
-}
+using cl::test::freePort;
+using cl::test::loopbackAddresses;
+using cl::test::texts;
+constexpr int kWaitMs = cl::test::kNoticeWaitMs;
 
 // Two workstations, each with its own connection and notifier.
 class LanNotifierDatabaseTest : public cl::test::DatabaseTest {

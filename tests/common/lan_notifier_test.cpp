@@ -1,4 +1,5 @@
 #include "common/lan_notifier.h"
+#include "tests/support/notice_test_helpers.h"
 
 #include <QNetworkDatagram>
 #include <QProcess>
@@ -10,37 +11,12 @@
 
 using namespace Qt::StringLiterals;
 
-static void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-
 namespace {
 
-constexpr int kWaitMs = 3000;
-
-// Everything stays on loopback: 127.255.255.1 gives 127.255.255.255, the broadcast address of
-// the loopback interface, which (like a subnet broadcast) reaches every socket on the port.
-QStringList loopbackAddresses()
-{
-    return {u"127.255.255.1"_s};
-}
-
-// A port nobody uses at the moment, so parallel test runs do not hear each other.
-quint16 freePort()
-{
-    QUdpSocket probe;
-    probe.bind(QHostAddress::AnyIPv4, 0);
-    return probe.localPort();
-}
-
-QStringList texts(const QSignalSpy& spy)
-{
-    QStringList result;
-    for (const QList<QVariant>& arguments : spy)
-        result << arguments.at(0).toString();
-    return result;
-}
+using cl::test::freePort;
+using cl::test::loopbackAddresses;
+using cl::test::texts;
+constexpr int kWaitMs = cl::test::kNoticeWaitMs;
 
 class LanNotifierTest : public ::testing::Test {
 protected:
