@@ -28,3 +28,13 @@ sort -n -k1 "$work/times" | awk -v n="$runs" '
   { t[NR] = $1; if ($2 > peak) peak = $2 }
   END { printf "start to first window: median %.0f ms over %d runs; peak memory %.1f MiB\n",
                t[int((n + 1) / 2)] * 1000, n, peak / 1024 }'
+
+# From the login (password on standard input) until the main window is shown, as the program
+# measures it itself.
+: >"$work/login-times"
+for _ in $(seq "$runs"); do
+  echo bench | "$work/澄岚汽修汽配管理软件" --lock-dir "$work" --login-as 管理员 2>/dev/null | tail -n 1 >>"$work/login-times"
+done
+sort -n "$work/login-times" | awk -v n="$runs" '
+  { t[NR] = $1 }
+  END { printf "login to main window: median %d ms over %d runs\n", t[int((n + 1) / 2)], n }'

@@ -2,7 +2,7 @@
 # Runs a command with a throwaway PostgreSQL 15 cluster: private folder, socket and port,
 # local trust and loopback password logins; stopped and removed on every exit.
 # The command finds the server through CL_TEST_PG_SOCKET_DIR, CL_TEST_PG_PORT,
-# CL_TEST_PG_TCP_PORT and CL_TEST_PG_USER.
+# CL_TEST_PG_TCP_PORT and CL_TEST_PG_USER; CL_TEST_PG_CTL and CL_TEST_PG_DATA restart it.
 set -euo pipefail
 
 PGBIN=/usr/lib/postgresql/15/bin
@@ -40,4 +40,7 @@ export CL_TEST_PG_SOCKET_DIR="$pgroot/sock"
 export CL_TEST_PG_PORT="$port"
 export CL_TEST_PG_TCP_PORT="$port"
 export CL_TEST_PG_USER=postgres
+# Lets a test restart the server under open connections (run as postgres when root).
+export CL_TEST_PG_CTL="$PGBIN/pg_ctl"
+export CL_TEST_PG_DATA="$pgroot/data"
 "$@"

@@ -5,6 +5,7 @@
 #include "main/core/services/machine_info.h"
 #include "main/core/version.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QMessageBox>
 
@@ -23,6 +24,7 @@ Tdm::Tdm(StartupOptions options, StartupUi& ui, ProgramStarter& starter, QObject
 void Tdm::announceLogin()
 {
     notices_->send(notice::kMyOnline);
+    watchdog_->arm();
 }
 
 Tdm::~Tdm()
@@ -38,6 +40,21 @@ Tdm::~Tdm()
     }
 }
 
+ConnectionWatchdog::Hooks Tdm::watchdogHooks()
+{
+    ConnectionWatchdog::Hooks hooks;
+    hooks.askQuit = [](const QString& question) {
+        return QMessageBox::question(nullptr, u"询问"_s, question, QMessageBox::Ok | QMessageBox::Cancel) ==
+               QMessageBox::Ok;
+    };
+    hooks.tell = [](const QString& text) { QMessageBox::information(nullptr, u"提示"_s, text); };
+    hooks.quit = [] {
+        trimMemory();
+        QCoreApplication::exit(0);
+    };
+    return hooks;
+}
+
 StartupResult Tdm::start()
 {
     const StartupResult result = sequence_.run();
@@ -49,6 +66,8 @@ StartupResult Tdm::start()
     notices_->attachDatabase(*db_);
     connect(notices_.get(), &LanNotifier::noticeReceived, this,
             [](const QString& notice) { NoticeRegistry::instance().dispatch(notice); });
+    catalog_ = std::make_unique<SchemaCatalog>(*db_);
+    watchdog_ = std::make_unique<ConnectionWatchdog>(*db_, watchdogHooks(), this);
     updateCheck_.start(QUrl(ini().updateInfoUrl()), kProgramVersion);
     return result;
 }

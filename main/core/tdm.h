@@ -1,7 +1,10 @@
 #pragma once
 
 #include "common/lan_notifier.h"
+#include "common/schema_catalog.h"
 #include "main/core/login/login_service.h"
+#include "main/core/mainwindow/connection_watchdog.h"
+#include "main/core/mainwindow/serial_link.h"
 #include "main/core/startup/startup_sequence.h"
 #include "main/core/update/update_check.h"
 
@@ -27,18 +30,25 @@ public:
     QString programDir() const { return options_.programDir; }
     LoginService& login() { return *login_; }
     LanNotifier& notices() { return *notices_; }
+    SchemaCatalog& catalog() { return *catalog_; }
+    SerialLink& serial() { return serial_; }
+    ConnectionWatchdog& watchdog() { return *watchdog_; }
 
-    // After a successful login: tells the other workstations.
+    // After a successful login: tells the other workstations and arms the connection watchdog.
     void announceLogin();
 
 private:
     void offerUpdate(const UpdateInfo& info);
+    ConnectionWatchdog::Hooks watchdogHooks();
 
     StartupOptions options_;
     StartupSequence sequence_;
     std::unique_ptr<Database> db_;
     std::unique_ptr<LoginService> login_;
     std::unique_ptr<LanNotifier> notices_;
+    std::unique_ptr<SchemaCatalog> catalog_;
+    std::unique_ptr<ConnectionWatchdog> watchdog_;
+    SerialLink serial_;
     UpdateCheck updateCheck_;
 };
 

@@ -1,0 +1,35 @@
+#include "main/core/mainwindow/command_runner.h"
+
+#include "common/db_error.h"
+#include "main/core/services/machine_info.h"
+
+using namespace Qt::StringLiterals;
+
+namespace cl {
+
+CommandRunner::Outcome CommandRunner::run(const Command& command)
+{
+    if (!command.isLive()) return Outcome::Unavailable;
+    const auto tell = [this](const QString& headline, const QString& detail) {
+        if (environment_.form.tell) environment_.form.tell(headline, detail, parent_);
+    };
+    try {
+        if (!command.rightsKey.isEmpty() && !environment_.form.isGranted(command.rightsKey)) {
+            tell(command.refusal, QString());
+            return Outcome::Refused;
+        }
+        if (command.action) {
+            command.action();
+            return Outcome::Done;
+        }
+        std::unique_ptr<QDialog> window = command.window(environment_, parent_);
+        window->exec();
+    } catch (const DbError& error) {
+        tell(error.message(), error.detail());
+        return Outcome::Failed;
+    }
+    trimMemory();
+    return Outcome::Done;
+}
+
+} // namespace cl
