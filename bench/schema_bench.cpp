@@ -4,7 +4,6 @@
 #include "tests/support/test_database.h"
 
 #include <QCoreApplication>
-
 #include <benchmark/benchmark.h>
 
 using namespace Qt::StringLiterals;
@@ -33,7 +32,9 @@ void createDatabase(benchmark::State& state, cl::Backend backend)
 } // namespace
 
 BENCHMARK_CAPTURE(createDatabase, sqlite, cl::Backend::Sqlite)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK_CAPTURE(createDatabase, postgres, cl::Backend::Postgres)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(createDatabase, postgres, cl::Backend::Postgres)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 int main(int argc, char** argv)
 {

@@ -50,7 +50,8 @@ public:
     // Address of the version information that the start-up update check reads; empty: no check.
     QString updateInfoUrl() const;
 
-    // Writes the file back; owner-only when it holds a password or the cipher key. Returns false with a reason.
+    // Writes the file back; owner-only when it holds a password or the cipher key. Returns false with a
+    // reason.
     bool save(QString* error = nullptr) const;
 
     const IniFile& file() const { return ini_; }

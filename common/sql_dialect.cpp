@@ -20,8 +20,9 @@ QStringList SqlDialect::sessionSetup() const
         return {u"PRAGMA journal_mode=WAL"_s, u"PRAGMA synchronous=NORMAL"_s, u"PRAGMA foreign_keys=OFF"_s};
     // A workstation that waits for a lock gives up after one document save's worth of time, and a
     // workstation that hangs inside a transaction cannot hold its locks for ever.
-    return {u"SET client_encoding TO 'UTF8'"_s, u"SET datestyle TO 'ISO, YMD'"_s, u"SET client_min_messages TO warning"_s,
-            u"SET lock_timeout TO '20s'"_s, u"SET idle_in_transaction_session_timeout TO '120s'"_s};
+    return {u"SET client_encoding TO 'UTF8'"_s, u"SET datestyle TO 'ISO, YMD'"_s,
+            u"SET client_min_messages TO warning"_s, u"SET lock_timeout TO '20s'"_s,
+            u"SET idle_in_transaction_session_timeout TO '120s'"_s};
 }
 
 QString SqlDialect::beginTransaction() const

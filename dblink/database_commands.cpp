@@ -16,8 +16,7 @@ namespace {
 
 QString describe(const ConnectionSettings& settings, const QString& programDir)
 {
-    if (settings.backend == Backend::Sqlite)
-        return u"SQLite file %1"_s.arg(settings.sqliteFile(programDir));
+    if (settings.backend == Backend::Sqlite) return u"SQLite file %1"_s.arg(settings.sqliteFile(programDir));
     return u"PostgreSQL database %1 on %2"_s.arg(settings.databaseName, settings.serverName);
 }
 
@@ -47,8 +46,8 @@ int createDatabaseCommand(const QString& programDir, const QString& adminPasswor
         out << "failed: " << error.message() << '\n' << error.detail() << '\n';
         return 1;
     }
-    out << "created " << describe(settings, programDir) << " at schema version " << kCurrentSchemaVersion << " in "
-        << timer.elapsed() << " ms\n";
+    out << "created " << describe(settings, programDir) << " at schema version " << kCurrentSchemaVersion
+        << " in " << timer.elapsed() << " ms\n";
     return 0;
 }
 

@@ -2,7 +2,6 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
@@ -17,17 +16,15 @@ int main(int argc, char* argv[])
     const QCommandLineOption create(u"create-database"_s,
                                     u"Create a new database with the whole schema and the administrator."_s);
     const QCommandLineOption upgrade(u"upgrade-database"_s, u"Bring the database to the current schema."_s);
-    const QCommandLineOption password(u"admin-password"_s, u"Password of the administrator of a new database."_s,
-                                      u"password"_s);
+    const QCommandLineOption password(u"admin-password"_s,
+                                      u"Password of the administrator of a new database."_s, u"password"_s);
     parser.addOptions({create, upgrade, password});
     parser.process(app);
 
     QTextStream out(stdout);
     const QString programDir = QCoreApplication::applicationDirPath();
-    if (parser.isSet(create))
-        return cl::createDatabaseCommand(programDir, parser.value(password), out);
-    if (parser.isSet(upgrade))
-        return cl::upgradeDatabaseCommand(programDir, out);
+    if (parser.isSet(create)) return cl::createDatabaseCommand(programDir, parser.value(password), out);
+    if (parser.isSet(upgrade)) return cl::upgradeDatabaseCommand(programDir, out);
     out << parser.helpText();
     return 2;
 }

@@ -1,7 +1,6 @@
 #include "main/core/services/machine_info.h"
 
 #include <QHostAddress>
-
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;

@@ -17,25 +17,26 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Every table and view the programs use.
-const QStringList kCatalogue = (u"AccountBook AccountBook_st CardGrade CardGrade_St CardSave CardSave_st CashWater "
-                                u"CashWater_st ClubCard ClubCard_St InitalInventory Metering Repeal Washingsave base "
-                                u"cararchive cararchive_st carbrand_st carbrand_tj_st cartype cartype_st client "
-                                u"client_st company defaultvalue entrust entrust_st entrustgoods entrustgoods_st "
-                                u"entrustitem entrustitem_st entrustotherserver entrustotherserver_st entrustoutitem "
-                                u"entrustoutitem_st flittingprimary flittingprimary_st flittingsecondary "
-                                u"flittingsecondary_st gang_st goods goods_py goods_st goodstype item item_st "
-                                u"itemgroupfather itemgroupfather_st itemgroupsecondary itemgroupsecondary_st "
-                                u"itemsecondary itemsecondary_st itemtype journal journal_st lateclear "
-                                u"maintainhistory_st message moneylossoverprimary moneylossoverprimary_st "
-                                u"moneylossoversecondary moneylossoversecondary_st numberlossoverprimary "
-                                u"numberlossoverprimary_st numberlossoversecondary numberlossoversecondary_st "
-                                u"operatemanage otherserver otherserver_st outitem outitem_st provide provide_st "
-                                u"receivable_st remind remind_st requisition requisition_st requisition_tj_st "
-                                u"rightsgroup saleprimary saleprimary_st salesecondary salesecondary_st "
-                                u"sms_sendhistory sms_sendhistory_st stock stock_st stockreceiveprimary "
-                                u"stockreceiveprimary_st stockreceivesecondary stockreceivesecondary_st temp "
-                                u"workcard workcard_st worker worker_st"_s)
-                                   .split(u' ');
+const QStringList kCatalogue =
+    (u"AccountBook AccountBook_st CardGrade CardGrade_St CardSave CardSave_st CashWater "
+     u"CashWater_st ClubCard ClubCard_St InitalInventory Metering Repeal Washingsave base "
+     u"cararchive cararchive_st carbrand_st carbrand_tj_st cartype cartype_st client "
+     u"client_st company defaultvalue entrust entrust_st entrustgoods entrustgoods_st "
+     u"entrustitem entrustitem_st entrustotherserver entrustotherserver_st entrustoutitem "
+     u"entrustoutitem_st flittingprimary flittingprimary_st flittingsecondary "
+     u"flittingsecondary_st gang_st goods goods_py goods_st goodstype item item_st "
+     u"itemgroupfather itemgroupfather_st itemgroupsecondary itemgroupsecondary_st "
+     u"itemsecondary itemsecondary_st itemtype journal journal_st lateclear "
+     u"maintainhistory_st message moneylossoverprimary moneylossoverprimary_st "
+     u"moneylossoversecondary moneylossoversecondary_st numberlossoverprimary "
+     u"numberlossoverprimary_st numberlossoversecondary numberlossoversecondary_st "
+     u"operatemanage otherserver otherserver_st outitem outitem_st provide provide_st "
+     u"receivable_st remind remind_st requisition requisition_st requisition_tj_st "
+     u"rightsgroup saleprimary saleprimary_st salesecondary salesecondary_st "
+     u"sms_sendhistory sms_sendhistory_st stock stock_st stockreceiveprimary "
+     u"stockreceiveprimary_st stockreceivesecondary stockreceivesecondary_st temp "
+     u"workcard workcard_st worker worker_st"_s)
+        .split(u' ');
 
 // Every row of every table, as text: two equal dumps mean nothing changed.
 QStringList dumpData(cl::Database& db)
@@ -75,7 +76,9 @@ protected:
     }
     int grantOf(const QString& operateId, const QString& column)
     {
-        return db().scalar(u"SELECT %1 FROM operatemanage WHERE operateid = ?"_s.arg(column), {operateId}).toInt();
+        return db()
+            .scalar(u"SELECT %1 FROM operatemanage WHERE operateid = ?"_s.arg(column), {operateId})
+            .toInt();
     }
 };
 
@@ -88,9 +91,9 @@ TEST_P(SchemaUpgradeTest, NewDatabaseHoldsTheWholeCatalogueAtTheCurrentVersion)
     EXPECT_EQ(cl::storedSchemaVersion(db()), cl::kCurrentSchemaVersion);
 
     // Views answer by their Chinese names.
-    for (const QString& query : {u"SELECT 委托单号, 车牌号码, 应付 FROM entrust_st"_s,
-                                 u"SELECT 货位, 库存数量, 总成本 FROM stock_St"_s,
-                                 u"SELECT 流水类型, 金额 FROM CashWater_st"_s})
+    for (const QString& query :
+         {u"SELECT 委托单号, 车牌号码, 应付 FROM entrust_st"_s,
+          u"SELECT 货位, 库存数量, 总成本 FROM stock_St"_s, u"SELECT 流水类型, 金额 FROM CashWater_st"_s})
         EXPECT_NO_THROW(db().exec(query)) << query.toStdString();
 
     // Reference rows and nothing else.
@@ -108,7 +111,8 @@ TEST_P(SchemaUpgradeTest, DatabaseAtVersion45IsBroughtForwardByTheLaterStepsOnly
     EXPECT_FALSE(cl::SchemaCatalog(db()).hasRelation(u"Metering"));
     // A null an earlier step would blank, and a settled order for the cash-journal rebuild.
     db().execute(u"INSERT INTO goods (goodsid, code, goodsname, spec) VALUES ('G1', 'C1', '机油', NULL)"_s);
-    db().execute(u"INSERT INTO entrust (entrustid, entrustorder, carcode, fact, balancedate, accountstate, defeasance) "
+    db().execute(u"INSERT INTO entrust (entrustid, entrustorder, carcode, fact, balancedate, accountstate, "
+                 u"defeasance) "
                  u"VALUES ('E1', 'WTD20120216-001', '粤A12345', 300, '2012-02-16 10:00:00', '√', '')"_s);
     db().execute(u"INSERT INTO lateclear (lateclearid, order_, fact, clearorder) "
                  u"VALUES ('L1', 'WTD20120216-001', 100, 'HQK20120301-001')"_s);
@@ -123,15 +127,16 @@ TEST_P(SchemaUpgradeTest, DatabaseAtVersion45IsBroughtForwardByTheLaterStepsOnly
 
     EXPECT_TRUE(db().scalar(u"SELECT spec FROM goods WHERE goodsid = 'G1'"_s).isNull());
     EXPECT_TRUE(cl::SchemaCatalog(db()).hasRelation(u"Metering"));
-    QSqlQuery water =
-        db().exec(u"SELECT Cash, remark FROM CashWater WHERE OriginalOrder = 'WTD20120216-001' ORDER BY remark"_s);
+    QSqlQuery water = db().exec(
+        u"SELECT Cash, remark FROM CashWater WHERE OriginalOrder = 'WTD20120216-001' ORDER BY remark"_s);
     ASSERT_TRUE(water.next());
     EXPECT_EQ(cl::Money::fromSqlValue(water.value(0)), cl::Money::fromInt(100));
     EXPECT_EQ(water.value(1).toString(), u"维修单后期付款"_s);
     ASSERT_TRUE(water.next());
     EXPECT_EQ(cl::Money::fromSqlValue(water.value(0)), cl::Money::fromInt(200));
     EXPECT_EQ(water.value(1).toString(), u"维修单首次付款"_s);
-    EXPECT_EQ(db().scalar(u"SELECT remark FROM lateclear WHERE lateclearid = 'L1'"_s).toString(), u"维修单"_s);
+    EXPECT_EQ(db().scalar(u"SELECT remark FROM lateclear WHERE lateclearid = 'L1'"_s).toString(),
+              u"维修单"_s);
     EXPECT_NO_THROW(db().exec(u"SELECT 委托单号, 车牌号码, 应付 FROM entrust_st"_s));
 }
 
@@ -168,8 +173,9 @@ TEST_P(SchemaUpgradeTest, RightsAddedByStepsGoToTheAdministratorOnly)
     db().execute(u"INSERT INTO rightsgroup (rightsgroup, no_id) VALUES ('收银', 1)"_s);
     const int group = db().scalar(u"SELECT id FROM rightsgroup WHERE rightsgroup = '收银'"_s).toInt();
     EXPECT_GT(group, 1);
-    db().execute(u"INSERT INTO operatemanage (operateid, rightsmanageid, p_sale_view) VALUES ('OPT1', ?, 1)"_s,
-                 {group});
+    db().execute(
+        u"INSERT INTO operatemanage (operateid, rightsmanageid, p_sale_view) VALUES ('OPT1', ?, 1)"_s,
+        {group});
     cl::ClIni file = ini(u"25"_s);
     ASSERT_TRUE(cl::upgradeSchema(db(), file).error.isEmpty());
 
@@ -179,8 +185,7 @@ TEST_P(SchemaUpgradeTest, RightsAddedByStepsGoToTheAdministratorOnly)
         descriptions.insert(c.column.toLower(), c.description);
     int stepRights = 0;
     for (const cl::RightsKey& key : cl::rightsCatalogue()) {
-        if (key.addedInVersion <= 25)
-            continue;
+        if (key.addedInVersion <= 25) continue;
         ++stepRights;
         EXPECT_EQ(grantOf(u"WK888"_s, key.column), 1) << key.column.toStdString();
         EXPECT_EQ(grantOf(u"OPT1"_s, key.column), 0) << key.column.toStdString();

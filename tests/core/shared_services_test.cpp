@@ -27,8 +27,7 @@ protected:
     void SetUp() override
     {
         cl::test::DatabaseTest::SetUp();
-        if (IsSkipped())
-            return;
+        if (IsSkipped()) return;
         cl::createNewDatabase(db(), u"pw"_s);
         catalog = std::make_unique<cl::SchemaCatalog>(db());
         cl::CurrentOperator::set({u"WK888"_s, u"管理员"_s});
@@ -48,7 +47,8 @@ protected:
     QString nextOrderNumber()
     {
         cl::UnitOfWork work(db());
-        const QString number = cl::nextDocumentNumber(work, *catalog, u"entrust"_s, u"entrustorder"_s, u"WTD"_s);
+        const QString number =
+            cl::nextDocumentNumber(work, *catalog, u"entrust"_s, u"entrustorder"_s, u"WTD"_s);
         work.commit();
         return number;
     }
@@ -72,7 +72,8 @@ TEST_P(SharedServicesTest, DailyDocumentNumberCountsPerDay)
     EXPECT_EQ(nextOrderNumber(), u"WTD20120216-010"_s);
 
     cl::UnitOfWork work(db());
-    EXPECT_EQ(cl::dailyDocumentNumber(work, *catalog, u"entrust"_s, u"entrustorder"_s, u"WTD"_s), u"20120216-010"_s);
+    EXPECT_EQ(cl::dailyDocumentNumber(work, *catalog, u"entrust"_s, u"entrustorder"_s, u"WTD"_s),
+              u"20120216-010"_s);
 }
 
 TEST_P(SharedServicesTest, BusyDaysGoOnPast999InTextOrder)
@@ -106,8 +107,9 @@ TEST(DocumentCount, TextAndNumberAgree)
 TEST_P(SharedServicesTest, DocumentNumberRejectsBadNames)
 {
     cl::UnitOfWork work(db());
-    EXPECT_THROW(cl::nextDocumentNumber(work, *catalog, u"entrust; DROP TABLE entrust"_s, u"entrustorder"_s, u"WTD"_s),
-                 std::invalid_argument);
+    EXPECT_THROW(
+        cl::nextDocumentNumber(work, *catalog, u"entrust; DROP TABLE entrust"_s, u"entrustorder"_s, u"WTD"_s),
+        std::invalid_argument);
     EXPECT_THROW(cl::nextDocumentNumber(work, *catalog, u"entrust"_s, u"entrustorder"_s, u"W'D"_s),
                  std::invalid_argument);
 }
@@ -131,15 +133,17 @@ TEST_P(SharedServicesTest, ProcessesSavingAtOnceNeverShareANumber)
     std::vector<std::unique_ptr<QProcess>> workers;
     for (int i = 0; i < kProcesses; ++i) {
         workers.push_back(std::make_unique<QProcess>());
-        workers.back()->start(QStringLiteral(CL_NUMBERING_WORKER),
-                              {u"--program-dir"_s, scratch().programDir(), u"--saves"_s, QString::number(kSaves)});
+        workers.back()->start(
+            QStringLiteral(CL_NUMBERING_WORKER),
+            {u"--program-dir"_s, scratch().programDir(), u"--saves"_s, QString::number(kSaves)});
     }
     for (auto& worker : workers) {
         ASSERT_TRUE(worker->waitForFinished(120000));
         EXPECT_EQ(worker->exitCode(), 0) << worker->readAll().toStdString();
     }
     EXPECT_EQ(db().scalar(u"SELECT COUNT(*) FROM entrust"_s).toInt(), kProcesses * kSaves);
-    EXPECT_EQ(db().scalar(u"SELECT COUNT(DISTINCT entrustorder) FROM entrust"_s).toInt(), kProcesses * kSaves);
+    EXPECT_EQ(db().scalar(u"SELECT COUNT(DISTINCT entrustorder) FROM entrust"_s).toInt(),
+              kProcesses * kSaves);
     EXPECT_EQ(db().scalar(u"SELECT MAX(entrustorder) FROM entrust"_s).toString().right(3),
               QString::number(kProcesses * kSaves).rightJustified(3, u'0'));
 }
@@ -152,11 +156,14 @@ TEST_P(SharedServicesTest, RightsFollowTheOperatorsGroup)
 
     db().execute(u"INSERT INTO rightsgroup (rightsgroup, no_id) VALUES ('前台', 1)"_s);
     const int group = db().scalar(u"SELECT id FROM rightsgroup WHERE rightsgroup = '前台'"_s).toInt();
-    db().execute(u"INSERT INTO worker (workerid, workercode, workername, rightsgroupid) VALUES ('YG1', 'N1', '小王', ?)"_s,
-                 {group});
-    db().execute(u"INSERT INTO worker (workerid, workercode, workername, rightsgroupid) VALUES ('YG2', 'N2', '小李', 99)"_s);
-    db().execute(u"INSERT INTO operatemanage (operateid, rightsmanageid, p_sale_view, p_sale_edit) VALUES ('OPT1', ?, 1, NULL)"_s,
-                 {group});
+    db().execute(
+        u"INSERT INTO worker (workerid, workercode, workername, rightsgroupid) VALUES ('YG1', 'N1', '小王', ?)"_s,
+        {group});
+    db().execute(
+        u"INSERT INTO worker (workerid, workercode, workername, rightsgroupid) VALUES ('YG2', 'N2', '小李', 99)"_s);
+    db().execute(
+        u"INSERT INTO operatemanage (operateid, rightsmanageid, p_sale_view, p_sale_edit) VALUES ('OPT1', ?, 1, NULL)"_s,
+        {group});
     EXPECT_TRUE(rights.isGranted(u"p_sale_view", u"YG1"_s));
     EXPECT_FALSE(rights.isGranted(u"p_sale_edit", u"YG1"_s)); // null column
     EXPECT_FALSE(rights.isGranted(u"p_worker_view", u"YG1"_s));
@@ -175,7 +182,8 @@ TEST_P(SharedServicesTest, RecordAccessReadsWritesAndChecksNames)
     EXPECT_TRUE(records.liveRowExists(u"entrust"_s, u"entrustorder"_s, u"WTD20120216-001"_s));
     EXPECT_EQ(records.read(u"entrust"_s, u"entrustorder"_s, u"WTD20120216-001"_s, u"remark"_s), QString());
     EXPECT_EQ(records.read(u"entrust"_s, u"entrustorder"_s, u"none"_s, u"remark"_s), u"0"_s);
-    EXPECT_EQ(records.sum(u"entrust_st"_s, u"委托单号"_s, u"WTD20120216-001"_s, u"实付"_s), *cl::Money::parse(u"12.5"));
+    EXPECT_EQ(records.sum(u"entrust_st"_s, u"委托单号"_s, u"WTD20120216-001"_s, u"实付"_s),
+              *cl::Money::parse(u"12.5"));
     EXPECT_EQ(records.sum(u"entrust"_s, u"entrustorder"_s, u"none"_s, u"fact"_s), cl::Money());
 
     EXPECT_TRUE(records.set(u"entrust"_s, u"entrustorder"_s, u"WTD20120216-001"_s, u"defeasance"_s, u"√"_s));
@@ -186,7 +194,8 @@ TEST_P(SharedServicesTest, RecordAccessReadsWritesAndChecksNames)
     const QString hostile = u"x' OR '1'='1"_s;
     EXPECT_FALSE(records.exists(u"entrust"_s, u"entrustorder"_s, hostile));
     EXPECT_EQ(records.remove(u"entrust"_s, u"entrustorder"_s, hostile), 0);
-    EXPECT_THROW(records.read(u"entrust"_s, u"entrustorder"_s, u"1"_s, u"fact) FROM worker --"_s), std::invalid_argument);
+    EXPECT_THROW(records.read(u"entrust"_s, u"entrustorder"_s, u"1"_s, u"fact) FROM worker --"_s),
+                 std::invalid_argument);
     EXPECT_EQ(records.remove(u"entrust"_s, u"entrustorder"_s, u"WTD20120216-001"_s), 1);
 }
 
@@ -208,35 +217,45 @@ TEST_P(SharedServicesTest, JournalRowsShareTheSavesFate)
 TEST_P(SharedServicesTest, CashJournalUpdateTouchesOnlyItsDocumentAndType)
 {
     using cl::WaterType;
-    cl::addCashEntry(db(), {WaterType::RepairSettlement, cl::SettlementWay::Cash, *cl::Money::parse(u"100.005"),
-                            u"2026-12-12"_s, u"维修单首次付款"_s, u"WTD20261212-001"_s});
-    cl::addCashEntry(db(), {WaterType::Deposit, cl::SettlementWay::Cash, cl::Money::fromInt(50), u"2026-12-12"_s,
-                            u"押金"_s, u"WTD20261212-001"_s});
+    cl::addCashEntry(db(),
+                     {WaterType::RepairSettlement, cl::SettlementWay::Cash, *cl::Money::parse(u"100.005"),
+                      u"2026-12-12"_s, u"维修单首次付款"_s, u"WTD20261212-001"_s});
+    cl::addCashEntry(db(), {WaterType::Deposit, cl::SettlementWay::Cash, cl::Money::fromInt(50),
+                            u"2026-12-12"_s, u"押金"_s, u"WTD20261212-001"_s});
     cl::addCashEntry(db(), {WaterType::RepairSettlement, cl::SettlementWay::Cash, cl::Money::fromInt(7),
                             u"2026-12-12"_s, QString(), u"WTD20261212-002"_s});
-    EXPECT_EQ(cl::updateCashEntry(db(), {WaterType::RepairSettlement, cl::SettlementWay::BankCard,
-                                         cl::Money::fromInt(90), {}, u"改"_s, u"WTD20261212-001"_s}),
+    EXPECT_EQ(cl::updateCashEntry(db(), {WaterType::RepairSettlement,
+                                         cl::SettlementWay::BankCard,
+                                         cl::Money::fromInt(90),
+                                         {},
+                                         u"改"_s,
+                                         u"WTD20261212-001"_s}),
               1);
-    QSqlQuery rows = db().exec(u"SELECT 流水单号, 流水类型, 金额, 结算方式, 操作员 FROM CashWater_st ORDER BY 流水单号, 金额"_s);
-    const QStringList expected{u"WTD20261212-001 押金 50.00 现金 管理员"_s, u"WTD20261212-001 维修结算 90.00 银行卡 管理员"_s,
+    QSqlQuery rows = db().exec(
+        u"SELECT 流水单号, 流水类型, 金额, 结算方式, 操作员 FROM CashWater_st ORDER BY 流水单号, 金额"_s);
+    const QStringList expected{u"WTD20261212-001 押金 50.00 现金 管理员"_s,
+                               u"WTD20261212-001 维修结算 90.00 银行卡 管理员"_s,
                                u"WTD20261212-002 维修结算 7.00 现金 管理员"_s};
     QStringList actual;
     while (rows.next())
         actual << u"%1 %2 %3 %4 %5"_s.arg(rows.value(0).toString(), rows.value(1).toString(),
-                                          cl::Money::fromSqlValue(rows.value(2)).toString(), rows.value(3).toString(),
-                                          rows.value(4).toString());
+                                          cl::Money::fromSqlValue(rows.value(2)).toString(),
+                                          rows.value(3).toString(), rows.value(4).toString());
     EXPECT_EQ(actual, expected);
 }
 
 TEST_P(SharedServicesTest, OldPasswordFormIsAcceptedOnceAndReplacedByAHash)
 {
-    db().execute(u"UPDATE worker SET pwd = ? WHERE workerid = 'WK888'"_s, {cl::storedCipherForm(u"abc"_s, kKey)});
+    db().execute(u"UPDATE worker SET pwd = ? WHERE workerid = 'WK888'"_s,
+                 {cl::storedCipherForm(u"abc"_s, kKey)});
     EXPECT_FALSE(cl::verifyOperatorPassword(db(), u"WK888"_s, u"abd"_s, kKey));
-    EXPECT_FALSE(cl::isPasswordHash(db().scalar(u"SELECT pwd FROM worker WHERE workerid = 'WK888'"_s).toString()));
+    EXPECT_FALSE(
+        cl::isPasswordHash(db().scalar(u"SELECT pwd FROM worker WHERE workerid = 'WK888'"_s).toString()));
     EXPECT_TRUE(cl::verifyOperatorPassword(db(), u"WK888"_s, u" abc "_s, kKey));
     const QString stored = db().scalar(u"SELECT pwd FROM worker WHERE workerid = 'WK888'"_s).toString();
     EXPECT_TRUE(cl::isPasswordHash(stored));
-    EXPECT_TRUE(cl::verifyOperatorPassword(db(), u"WK888"_s, u"abc"_s, QString())); // the key is no longer needed
+    EXPECT_TRUE(
+        cl::verifyOperatorPassword(db(), u"WK888"_s, u"abc"_s, QString())); // the key is no longer needed
     EXPECT_FALSE(cl::verifyOperatorPassword(db(), u"nobody"_s, u"abc"_s, kKey));
 }
 

@@ -1,5 +1,5 @@
-#include "main/core/schema/new_database.h"
 #include "common/unit_of_work.h"
+#include "main/core/schema/new_database.h"
 #include "main/messaging/sms_batch.h"
 #include "tests/support/test_database.h"
 
@@ -11,8 +11,9 @@ class SmsBatchTest : public cl::test::DatabaseTest {
 protected:
     void queue(const QString& smsId, const QString& tel, int state, const QString& voided)
     {
-        db().execute(u"INSERT INTO sms_sendhistory (sms_id, sendtel, state, defeasance) VALUES (?, ?, ?, ?)"_s,
-                     {smsId, tel, state, voided});
+        db().execute(
+            u"INSERT INTO sms_sendhistory (sms_id, sendtel, state, defeasance) VALUES (?, ?, ?, ?)"_s,
+            {smsId, tel, state, voided});
     }
     QString idOf(const QString& tel)
     {

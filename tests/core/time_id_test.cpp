@@ -3,7 +3,6 @@
 
 #include <QRegularExpression>
 #include <QSet>
-
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;

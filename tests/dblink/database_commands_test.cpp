@@ -16,8 +16,7 @@ class DatabaseCommandsTest : public ::testing::TestWithParam<cl::Backend> {
 protected:
     void SetUp() override
     {
-        if (cl::test::skipWithoutServer(GetParam()))
-            GTEST_SKIP() << "no PostgreSQL test server";
+        if (cl::test::skipWithoutServer(GetParam())) GTEST_SKIP() << "no PostgreSQL test server";
         cl::ConnectionSettings settings;
         settings.backend = GetParam();
         settings.databaseName = u"shop_%1"_s.arg(QRandomGenerator::global()->generate());
@@ -58,7 +57,8 @@ TEST_P(DatabaseCommandsTest, CreatesOnceAndReportsWhatItDid)
     const QString programDir = dir.path();
     EXPECT_EQ(run([&](QTextStream& out) { return cl::createDatabaseCommand(programDir, u" "_s, out); }), 2);
 
-    ASSERT_EQ(run([&](QTextStream& out) { return cl::createDatabaseCommand(programDir, u"admin"_s, out); }), 0)
+    ASSERT_EQ(run([&](QTextStream& out) { return cl::createDatabaseCommand(programDir, u"admin"_s, out); }),
+              0)
         << output.toStdString();
     EXPECT_TRUE(output.startsWith(u"created "_s)) << output.toStdString();
     EXPECT_EQ(cl::ClIni::load(programDir).schemaVersionText(), u"57"_s);
@@ -69,7 +69,8 @@ TEST_P(DatabaseCommandsTest, CreatesOnceAndReportsWhatItDid)
         EXPECT_EQ(cl::storedSchemaVersion(db), 57);
     }
 
-    EXPECT_EQ(run([&](QTextStream& out) { return cl::createDatabaseCommand(programDir, u"admin"_s, out); }), 1);
+    EXPECT_EQ(run([&](QTextStream& out) { return cl::createDatabaseCommand(programDir, u"admin"_s, out); }),
+              1);
     EXPECT_EQ(run([&](QTextStream& out) { return cl::upgradeDatabaseCommand(programDir, out); }), 0);
     EXPECT_TRUE(output.contains(u"is current"_s)) << output.toStdString();
 }

@@ -10,7 +10,6 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QThread>
-
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
@@ -37,9 +36,11 @@ int main(int argc, char* argv[])
         for (int attempt = 0; attempt < 50 && !done; ++attempt) {
             try {
                 cl::UnitOfWork work(db);
-                const QString number = cl::nextDocumentNumber(work, catalog, u"entrust"_s, u"entrustorder"_s, u"WTD"_s);
-                db.execute(u"INSERT INTO entrust (entrustid, entrustorder, carcode, defeasance) VALUES (?, ?, ?, '')"_s,
-                           {u"WT"_s + cl::timeBasedId(), number, u"测A%1"_s.arg(i)});
+                const QString number =
+                    cl::nextDocumentNumber(work, catalog, u"entrust"_s, u"entrustorder"_s, u"WTD"_s);
+                db.execute(
+                    u"INSERT INTO entrust (entrustid, entrustorder, carcode, defeasance) VALUES (?, ?, ?, '')"_s,
+                    {u"WT"_s + cl::timeBasedId(), number, u"测A%1"_s.arg(i)});
                 work.commit();
                 done = true;
             } catch (const cl::DbError&) {

@@ -27,26 +27,25 @@ QString dateInsideNumber(const QString& number)
 QString remarkForDocument(const QString& number)
 {
     const QString prefix = number.left(3);
-    if (prefix == u"WTD"_s)
-        return u"维修单"_s;
-    if (prefix == u"CGD"_s)
-        return u"采购单"_s;
-    if (prefix == u"XSD"_s)
-        return u"销售单"_s;
+    if (prefix == u"WTD"_s) return u"维修单"_s;
+    if (prefix == u"CGD"_s) return u"采购单"_s;
+    if (prefix == u"XSD"_s) return u"销售单"_s;
     return {};
 }
 
 QString dayOf(const QVariant& value)
 {
-    const QDateTime time = value.typeId() == QMetaType::QDateTime ? value.toDateTime()
-                                                                   : ProgramClock::parseDateTime(value.toString());
+    const QDateTime time = value.typeId() == QMetaType::QDateTime
+                               ? value.toDateTime()
+                               : ProgramClock::parseDateTime(value.toString());
     return time.isValid() ? ProgramClock::format(time.date()) : QString();
 }
 
 void addEntry(Database& db, int waterType, const Money& amount, const QString& date, const QString& remark,
               const QString& document)
 {
-    db.execute(u"INSERT INTO CashWater (CashWaterid, WaterType, OriginalOrder, Cash, WaterDate, operatedate, operate, "
+    db.execute(u"INSERT INTO CashWater (CashWaterid, WaterType, OriginalOrder, Cash, WaterDate, operatedate, "
+               u"operate, "
                u"remark, SettlementWay, defeasance) VALUES (?, ?, ?, ?, ?, ?, '', ?, 0, '')"_s,
                {u"CW"_s + timeBasedId(), waterType, document, amount.toSqlText(),
                 date.isEmpty() ? QVariant() : QVariant(date), ProgramClock::nowText(), remark});
@@ -68,12 +67,14 @@ void rebuildCashJournal(UnitOfWork& work)
     {
         QSqlQuery query = db.exec(u"SELECT lateclearid, clearorder, order_ FROM lateclear"_s);
         while (query.next())
-            payments.append({query.value(0).toString(), query.value(1).toString(), query.value(2).toString()});
+            payments.append(
+                {query.value(0).toString(), query.value(1).toString(), query.value(2).toString()});
     }
     for (const Payment& payment : payments) {
         const QString date = dateInsideNumber(payment.collectionNumber);
         db.execute(u"UPDATE lateclear SET cleardate = ?, remark = ? WHERE lateclearid = ?"_s,
-                   {date.isEmpty() ? QVariant() : QVariant(date), remarkForDocument(payment.documentNumber), payment.id});
+                   {date.isEmpty() ? QVariant() : QVariant(date), remarkForDocument(payment.documentNumber),
+                    payment.id});
     }
 
     db.execute(u"DELETE FROM CashWater WHERE WaterType = 1 OR WaterType = 2 OR WaterType = 3"_s);
@@ -100,12 +101,14 @@ void rebuildCashJournal(UnitOfWork& work)
         {
             QSqlQuery query = db.exec(kind.query);
             while (query.next())
-                documents.append({query.value(0).toString(), Money::fromSqlValue(query.value(1)), dayOf(query.value(2))});
+                documents.append(
+                    {query.value(0).toString(), Money::fromSqlValue(query.value(1)), dayOf(query.value(2))});
         }
         for (const Document& doc : documents) {
             QList<std::pair<Money, QString>> later;
             {
-                QSqlQuery query = db.exec(u"SELECT fact, cleardate FROM lateclear WHERE order_ = ?"_s, {doc.number});
+                QSqlQuery query =
+                    db.exec(u"SELECT fact, cleardate FROM lateclear WHERE order_ = ?"_s, {doc.number});
                 while (query.next())
                     later.append({Money::fromSqlValue(query.value(0)), dayOf(query.value(1))});
             }

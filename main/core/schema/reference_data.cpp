@@ -25,7 +25,8 @@ void insertRow(Database& db, const QString& table, const QStringList& blankColum
         columns << column;
         marks << u"''"_s;
     }
-    db.execute(u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(table, columns.join(u", "_s), marks.join(u", "_s)), values);
+    db.execute(u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(table, columns.join(u", "_s), marks.join(u", "_s)),
+               values);
 }
 
 } // namespace
@@ -43,17 +44,17 @@ void seedReferenceData(UnitOfWork& work, SchemaCatalog& catalog, const QString& 
 
     QStringList rights;
     for (const QString& column : catalog.columns(u"operatemanage"))
-        if (column.startsWith(u"p_"_s, Qt::CaseInsensitive))
-            rights << column + u" = 1"_s;
+        if (column.startsWith(u"p_"_s, Qt::CaseInsensitive)) rights << column + u" = 1"_s;
     db.execute(u"INSERT INTO operatemanage (operateid, rightsmanageid) VALUES (?, ?)"_s,
                {adminId, kAdministratorGroupId});
     db.execute(u"UPDATE operatemanage SET "_s + rights.join(u", "_s) + u" WHERE operateid = ?"_s, {adminId});
 
-    db.execute(u"INSERT INTO worker (workerid, workercode, workername, department, pwd, rightsgroupid, state, "
-               u"defeasance, insertdate, lasteditdate, operate, online) "
-               u"VALUES (?, ?, ?, ?, ?, ?, '正常', '', ?, ?, ?, '离线')"_s,
-               {adminId, adminId, u"管理员"_s, u"系统管理"_s, adminPasswordHash, kAdministratorGroupId, now, now,
-                u"管理员"_s});
+    db.execute(
+        u"INSERT INTO worker (workerid, workercode, workername, department, pwd, rightsgroupid, state, "
+        u"defeasance, insertdate, lasteditdate, operate, online) "
+        u"VALUES (?, ?, ?, ?, ?, ?, '正常', '', ?, ?, ?, '离线')"_s,
+        {adminId, adminId, u"管理员"_s, u"系统管理"_s, adminPasswordHash, kAdministratorGroupId, now, now,
+         u"管理员"_s});
 
     // The lookup row of the department carries '' in every other lookup column.
     QStringList otherLookups;

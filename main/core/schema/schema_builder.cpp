@@ -26,8 +26,7 @@ SchemaBuilder::SchemaBuilder(UnitOfWork& work, const SchemaDefinition& schema)
     : work_(work)
     , schema_(schema)
     , catalog_(work.db())
-{
-}
+{}
 
 void SchemaBuilder::createTable(const SchemaTable& table, int version)
 {
@@ -43,8 +42,7 @@ void SchemaBuilder::createBaseSchema()
     db.execute(u"CREATE TABLE schema_version (version INTEGER NOT NULL)"_s);
     db.execute(u"INSERT INTO schema_version (version) VALUES (?)"_s, {kBaseSchemaVersion});
     for (const SchemaTable& table : schema_.tables()) {
-        if (table.sinceVersion == 0)
-            createTable(table, kBaseSchemaVersion);
+        if (table.sinceVersion == 0) createTable(table, kBaseSchemaVersion);
     }
     catalog_.refresh();
 }
@@ -60,10 +58,10 @@ QStringList SchemaBuilder::applyStep(int step)
             }
             continue;
         }
-        const bool addsColumns = std::any_of(table.columns.begin(), table.columns.end(),
-                                             [step](const SchemaColumn& c) { return c.sinceVersion == step; });
-        if (!addsColumns || table.sinceVersion > step || !catalog_.hasRelation(table.name))
-            continue;
+        const bool addsColumns =
+            std::any_of(table.columns.begin(), table.columns.end(),
+                        [step](const SchemaColumn& c) { return c.sinceVersion == step; });
+        if (!addsColumns || table.sinceVersion > step || !catalog_.hasRelation(table.name)) continue;
         const QStringList existing = catalog_.columns(table.name);
         for (const SchemaColumn& column : table.columns) {
             if (column.sinceVersion != step || existing.contains(column.def.name, Qt::CaseInsensitive))
@@ -81,17 +79,15 @@ QStringList SchemaBuilder::applyStep(int step)
 void SchemaBuilder::createIndexes()
 {
     for (const SchemaIndex& index : schema_.indexes()) {
-        if (!catalog_.hasRelation(index.table))
-            continue;
+        if (!catalog_.hasRelation(index.table)) continue;
         const QStringList existing = catalog_.columns(index.table);
-        const bool ready = std::all_of(index.columns.begin(), index.columns.end(), [&](const QString& column) {
-            return existing.contains(column, Qt::CaseInsensitive);
-        });
-        if (!ready)
-            continue;
-        work_.db().execute(u"CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)"_s.arg(index.unique ? u"UNIQUE "_s : QString(),
-                                                                                index.name(), index.table,
-                                                                                index.columns.join(u", "_s)));
+        const bool ready =
+            std::all_of(index.columns.begin(), index.columns.end(), [&](const QString& column) {
+                return existing.contains(column, Qt::CaseInsensitive);
+            });
+        if (!ready) continue;
+        work_.db().execute(u"CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)"_s.arg(
+            index.unique ? u"UNIQUE "_s : QString(), index.name(), index.table, index.columns.join(u", "_s)));
     }
 }
 
@@ -127,7 +123,8 @@ void SchemaBuilder::recreateViews()
             }
         }
         if (failed.size() == pending.size())
-            throw DbError(u"视图 %1 无法建立"_s.arg(failed.first()->name), lastError.statement(), QSqlError(lastError.driverText()));
+            throw DbError(u"视图 %1 无法建立"_s.arg(failed.first()->name), lastError.statement(),
+                          QSqlError(lastError.driverText()));
         pending = failed;
     }
     catalog_.refresh();

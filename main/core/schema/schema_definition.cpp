@@ -8,8 +8,7 @@ TableDef SchemaTable::at(int version) const
 {
     TableDef def{name, {}};
     for (const SchemaColumn& column : columns) {
-        if (column.sinceVersion <= version)
-            def.columns << column.def;
+        if (column.sinceVersion <= version) def.columns << column.def;
     }
     return def;
 }
@@ -17,8 +16,7 @@ TableDef SchemaTable::at(int version) const
 const SchemaColumn* SchemaTable::column(QStringView columnName) const
 {
     for (const SchemaColumn& c : columns) {
-        if (c.def.name.compare(columnName, Qt::CaseInsensitive) == 0)
-            return &c;
+        if (c.def.name.compare(columnName, Qt::CaseInsensitive) == 0) return &c;
     }
     return nullptr;
 }
@@ -109,8 +107,7 @@ TableBuilder& TableBuilder::describe(const QString& description)
 TableBuilder& TableBuilder::since(int version, const QString& description)
 {
     table_.columns.last().sinceVersion = version;
-    if (!description.isEmpty())
-        table_.columns.last().def.description = description;
+    if (!description.isEmpty()) table_.columns.last().def.description = description;
     return *this;
 }
 
@@ -138,8 +135,7 @@ void SchemaDefinition::view(const QString& name, const QString& select)
 const SchemaTable* SchemaDefinition::findTable(QStringView name) const
 {
     for (const SchemaTable& t : tables_) {
-        if (t.name.compare(name, Qt::CaseInsensitive) == 0)
-            return &t;
+        if (t.name.compare(name, Qt::CaseInsensitive) == 0) return &t;
     }
     return nullptr;
 }

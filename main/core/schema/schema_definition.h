@@ -40,17 +40,20 @@ struct SchemaView {
 // Declares one table column by column: .varchar("carcode").money("deal", "0").since(27, "当前里程").
 class TableBuilder {
 public:
-    explicit TableBuilder(SchemaTable& table) : table_(table) {}
+    explicit TableBuilder(SchemaTable& table)
+        : table_(table)
+    {}
 
     TableBuilder& key(const QString& name, int length = 50); // VARCHAR primary key
     TableBuilder& identity(const QString& name);             // integer key assigned by the database
     TableBuilder& varchar(const QString& name, int length = 50, const QString& defaultSql = {});
-    TableBuilder& text(const QString& name);                 // unbounded text
+    TableBuilder& text(const QString& name); // unbounded text
     TableBuilder& integer(const QString& name, const QString& defaultSql = {});
     TableBuilder& bigint(const QString& name, const QString& defaultSql = {});
     TableBuilder& bit(const QString& name, const QString& defaultSql = QStringLiteral("0"));
     TableBuilder& money(const QString& name, const QString& defaultSql = {});
-    TableBuilder& numeric(const QString& name, int precision = 15, int scale = 2, const QString& defaultSql = {});
+    TableBuilder& numeric(const QString& name, int precision = 15, int scale = 2,
+                          const QString& defaultSql = {});
     TableBuilder& floating(const QString& name, const QString& defaultSql = {});
     TableBuilder& datetime(const QString& name);
     TableBuilder& blob(const QString& name);

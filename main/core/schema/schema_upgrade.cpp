@@ -11,8 +11,7 @@ namespace cl {
 
 std::optional<int> storedSchemaVersion(Database& db)
 {
-    if (!SchemaCatalog(db).hasRelation(u"schema_version"))
-        return std::nullopt;
+    if (!SchemaCatalog(db).hasRelation(u"schema_version")) return std::nullopt;
     const QVariant version = db.scalar(u"SELECT MAX(version) FROM schema_version"_s);
     return version.isNull() ? std::nullopt : std::optional<int>(version.toInt());
 }

@@ -37,29 +37,47 @@ QString zeroNulls(const QString& table, const QString& column)
 const QList<Step>& steps()
 {
     static const QList<Step> list{
-        {24, {{u"defaultvalue.startremindflag"_s, {u"UPDATE defaultvalue SET startremindflag = 1 WHERE defaultvalueid = 1"_s}}}, {}},
+        {24,
+         {{u"defaultvalue.startremindflag"_s,
+           {u"UPDATE defaultvalue SET startremindflag = 1 WHERE defaultvalueid = 1"_s}}},
+         {}},
         {25, {}, {}},
         {26, {}, {}},
         {27, {}, {}},
         // The state column is an integer with default 0 from the start; nothing to convert.
         {28, {}, {}},
         {29,
-         {{u"entrustgoods.FormerlyGoodsPrice"_s, {u"UPDATE entrustgoods SET DiscountGoods = 1, FormerlyGoodsPrice = goodsprice"_s}},
-          {u"requisition.FormerlyGoodsPrice"_s, {u"UPDATE requisition SET DiscountGoods = 1, FormerlyGoodsPrice = saleprice"_s}},
-          {u"entrustitem.FormerlyitemPrice"_s, {u"UPDATE entrustitem SET DiscountItem = 1, FormerlyitemPrice = itemprice"_s}},
-          {u"workcard.FormerlyitemPrice"_s, {u"UPDATE workcard SET DiscountItem = 1, FormerlyitemPrice = itemmoney"_s}},
-          {u"defaultvalue.BalancePwd"_s, {u"UPDATE defaultvalue SET BalancePwd = 1, MustTackCard = 1 WHERE defaultvalueid = 1"_s}}},
+         {{u"entrustgoods.FormerlyGoodsPrice"_s,
+           {u"UPDATE entrustgoods SET DiscountGoods = 1, FormerlyGoodsPrice = goodsprice"_s}},
+          {u"requisition.FormerlyGoodsPrice"_s,
+           {u"UPDATE requisition SET DiscountGoods = 1, FormerlyGoodsPrice = saleprice"_s}},
+          {u"entrustitem.FormerlyitemPrice"_s,
+           {u"UPDATE entrustitem SET DiscountItem = 1, FormerlyitemPrice = itemprice"_s}},
+          {u"workcard.FormerlyitemPrice"_s,
+           {u"UPDATE workcard SET DiscountItem = 1, FormerlyitemPrice = itemmoney"_s}},
+          {u"defaultvalue.BalancePwd"_s,
+           {u"UPDATE defaultvalue SET BalancePwd = 1, MustTackCard = 1 WHERE defaultvalueid = 1"_s}}},
          {}},
         {30, {}, {}},
         {31, {}, {}},
-        {32, {}, [](UnitOfWork& w) {
+        {32,
+         {},
+         [](UnitOfWork& w) {
              w.db().execute(blankNulls(u"goods"_s, u"spec"_s));
              w.db().execute(blankNulls(u"goods"_s, u"goodstypeid"_s));
          }},
         // Service lines take the date of their work order; a line whose order is gone keeps none.
-        {33, {{u"entrustotherserver.operatedate"_s, {u"UPDATE entrustotherserver SET operatedate = (SELECT entrust.operatedate FROM entrust WHERE entrust.entrustid = entrustotherserver.entrustid)"_s}}}, {}},
-        {35, {{u"defaultvalue.CompletionReminds"_s, {u"UPDATE defaultvalue SET CompletionReminds = 1 WHERE defaultvalueid = 1"_s}}}, {}},
-        {36, {}, [](UnitOfWork& w) {
+        {33,
+         {{u"entrustotherserver.operatedate"_s,
+           {u"UPDATE entrustotherserver SET operatedate = (SELECT entrust.operatedate FROM entrust WHERE entrust.entrustid = entrustotherserver.entrustid)"_s}}},
+         {}},
+        {35,
+         {{u"defaultvalue.CompletionReminds"_s,
+           {u"UPDATE defaultvalue SET CompletionReminds = 1 WHERE defaultvalueid = 1"_s}}},
+         {}},
+        {36,
+         {},
+         [](UnitOfWork& w) {
              w.db().execute(blankNulls(u"entrustotherserver"_s, u"defeasance"_s));
              w.db().execute(blankNulls(u"entrustoutitem"_s, u"defeasance"_s));
              w.db().execute(zeroNulls(u"entrustoutitem"_s, u"cost"_s));
@@ -69,14 +87,19 @@ const QList<Step>& steps()
         {39, {}, {}},
         {40, {}, {}},
         {41, {}, {}},
-        {42, {{u"cararchive.SSCompany"_s, {blankNulls(u"cararchive"_s, u"SSCompany"_s)}},
-              {u"entrust.FilesNumber"_s, {blankNulls(u"entrust"_s, u"FilesNumber"_s)}}}, {}},
+        {42,
+         {{u"cararchive.SSCompany"_s, {blankNulls(u"cararchive"_s, u"SSCompany"_s)}},
+          {u"entrust.FilesNumber"_s, {blankNulls(u"entrust"_s, u"FilesNumber"_s)}}},
+         {}},
         {43, {{u"cararchive.FilesNumber"_s, {blankNulls(u"cararchive"_s, u"FilesNumber"_s)}}}, {}},
         {44, {}, {}},
         {45, {}, {}},
         {46, {}, [](UnitOfWork& w) { rebuildCashJournal(w); }},
-        {47, {{u"workcard.TcConfirm"_s, {blankNulls(u"workcard"_s, u"TcConfirm"_s)}},
-              {u"defaultvalue.VersionNumber"_s, {u"UPDATE defaultvalue SET VersionNumber = %1 WHERE defaultvalueid = 1"_s.arg(kProgramVersion)}}}, {}},
+        {47,
+         {{u"workcard.TcConfirm"_s, {blankNulls(u"workcard"_s, u"TcConfirm"_s)}},
+          {u"defaultvalue.VersionNumber"_s,
+           {u"UPDATE defaultvalue SET VersionNumber = %1 WHERE defaultvalueid = 1"_s.arg(kProgramVersion)}}},
+         {}},
         {48, {}, {}},
         {49, {}, {}},
         {50, {}, {}},
@@ -84,9 +107,17 @@ const QList<Step>& steps()
         {52, {{u"ClubCard.WashingNumber"_s, {zeroNulls(u"ClubCard"_s, u"WashingNumber"_s)}}}, {}},
         {53, {}, {}},
         {54, {}, {}},
-        {55, {{u"defaultvalue.WashingSate"_s, {u"UPDATE defaultvalue SET WashingSate = 1 WHERE defaultvalueid = 1"_s}}}, {}},
-        {56, {{u"company.openbank"_s, {u"UPDATE company SET openbank = '', accountnumber = '' WHERE companyid = '2008080808'"_s}}}, {}},
-        {57, {}, [](UnitOfWork& w) {
+        {55,
+         {{u"defaultvalue.WashingSate"_s,
+           {u"UPDATE defaultvalue SET WashingSate = 1 WHERE defaultvalueid = 1"_s}}},
+         {}},
+        {56,
+         {{u"company.openbank"_s,
+           {u"UPDATE company SET openbank = '', accountnumber = '' WHERE companyid = '2008080808'"_s}}},
+         {}},
+        {57,
+         {},
+         [](UnitOfWork& w) {
              for (const QString& table : {u"stock"_s, u"entrustgoods"_s, u"requisition"_s})
                  w.db().execute(blankNulls(table, u"stockreceivesecondaryid"_s));
          }},
@@ -111,23 +142,19 @@ void grantToAdministrator(UnitOfWork& work, const QStringList& added)
 void runUpgradeSteps(UnitOfWork& work, SchemaBuilder& builder, int fromVersion, int toVersion)
 {
     for (const Step& step : steps()) {
-        if (step.number <= fromVersion || step.number > toVersion)
-            continue;
+        if (step.number <= fromVersion || step.number > toVersion) continue;
         const QStringList added = builder.applyStep(step.number);
         grantToAdministrator(work, added);
         for (const ColumnFill& fill : step.fills) {
-            if (!added.contains(fill.column, Qt::CaseInsensitive))
-                continue;
+            if (!added.contains(fill.column, Qt::CaseInsensitive)) continue;
             for (const QString& statement : fill.statements)
                 work.db().execute(statement);
         }
-        if (step.extra)
-            step.extra(work);
+        if (step.extra) step.extra(work);
         work.db().execute(u"UPDATE schema_version SET version = ?"_s, {step.number});
     }
     builder.createIndexes();
-    if (toVersion >= kCurrentSchemaVersion)
-        builder.recreateViews();
+    if (toVersion >= kCurrentSchemaVersion) builder.recreateViews();
 }
 
 } // namespace cl

@@ -19,6 +19,7 @@ PasswordVerdict checkStoredPassword(const QString& stored, const QString& typed,
 
 // Checks an operator's password and, when it was still stored in the older form, replaces it
 // with a hash. False for an unknown operator.
-bool verifyOperatorPassword(Database& db, const QString& workerId, const QString& typed, const QString& cipherKey);
+bool verifyOperatorPassword(Database& db, const QString& workerId, const QString& typed,
+                            const QString& cipherKey);
 
 } // namespace cl

@@ -10,7 +10,8 @@ namespace cl {
 
 void addCashEntry(Database& db, const CashEntry& entry)
 {
-    db.execute(u"INSERT INTO CashWater (CashWaterid, WaterType, OriginalOrder, Cash, WaterDate, operatedate, operate, "
+    db.execute(u"INSERT INTO CashWater (CashWaterid, WaterType, OriginalOrder, Cash, WaterDate, operatedate, "
+               u"operate, "
                u"remark, SettlementWay, defeasance) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, '')"_s,
                {u"CW"_s + timeBasedId(), static_cast<int>(entry.type), entry.sourceDocument,
                 entry.amount.roundedToCents().toSqlText(), entry.waterDate, ProgramClock::nowText(),
@@ -20,11 +21,12 @@ void addCashEntry(Database& db, const CashEntry& entry)
 int updateCashEntry(Database& db, const CashEntry& entry)
 {
     // Only the row of this document and water type: a document may have several kinds of rows.
-    return db.execute(u"UPDATE CashWater SET Cash = ?, SettlementWay = ?, remark = ?, operatedate = ?, operate = ? "
-                      u"WHERE OriginalOrder = ? AND WaterType = ?"_s,
-                      {entry.amount.roundedToCents().toSqlText(), static_cast<int>(entry.way), entry.remark,
-                       ProgramClock::nowText(), CurrentOperator::name(), entry.sourceDocument,
-                       static_cast<int>(entry.type)});
+    return db.execute(
+        u"UPDATE CashWater SET Cash = ?, SettlementWay = ?, remark = ?, operatedate = ?, operate = ? "
+        u"WHERE OriginalOrder = ? AND WaterType = ?"_s,
+        {entry.amount.roundedToCents().toSqlText(), static_cast<int>(entry.way), entry.remark,
+         ProgramClock::nowText(), CurrentOperator::name(), entry.sourceDocument,
+         static_cast<int>(entry.type)});
 }
 
 } // namespace cl

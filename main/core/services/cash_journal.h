@@ -6,8 +6,16 @@
 namespace cl {
 
 // Water types and settlement ways of the cash journal.
-enum class WaterType { TopUp = 0, RepairSettlement = 1, Purchase = 2, Sale = 3, Deposit = 4, Other = 5,
-                       CardOpening = 6, AccountBook = 7 };
+enum class WaterType {
+    TopUp = 0,
+    RepairSettlement = 1,
+    Purchase = 2,
+    Sale = 3,
+    Deposit = 4,
+    Other = 5,
+    CardOpening = 6,
+    AccountBook = 7
+};
 enum class SettlementWay { Cash = 0, BankCard = 1 };
 
 struct CashEntry {

@@ -16,12 +16,12 @@ namespace cl {
 // number. A busy day goes on past 999 with a letter in front of three digits: 1000 is "A000",
 // 1999 "A999", 2000 "B000", up to "Z999"; these still sort after "999" as text, so lists ordered
 // by number stay in order. Past that the draw fails with DocumentNumbersExhausted.
-QString nextDocumentNumber(UnitOfWork& work, SchemaCatalog& catalog, const QString& table, const QString& column,
-                           const QString& prefix);
+QString nextDocumentNumber(UnitOfWork& work, SchemaCatalog& catalog, const QString& table,
+                           const QString& column, const QString& prefix);
 
 // "yyyyMMdd-NNN" of the number above, without the prefix.
-QString dailyDocumentNumber(UnitOfWork& work, SchemaCatalog& catalog, const QString& table, const QString& column,
-                            const QString& prefix);
+QString dailyDocumentNumber(UnitOfWork& work, SchemaCatalog& catalog, const QString& table,
+                            const QString& column, const QString& prefix);
 
 class DocumentNumbersExhausted : public std::runtime_error {
 public:

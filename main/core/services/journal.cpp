@@ -12,7 +12,8 @@ void writeJournal(Database& db, const QString& module, const QString& result, co
 {
     db.execute(u"INSERT INTO journal (id, operatedate, operateid, modul, result, describes) "
                u"VALUES (?, ?, ?, ?, ?, ?)"_s,
-               {u"RZ"_s + timeBasedId(), ProgramClock::nowText(), CurrentOperator::id(), module, result, description});
+               {u"RZ"_s + timeBasedId(), ProgramClock::nowText(), CurrentOperator::id(), module, result,
+                description});
 }
 
 } // namespace cl

@@ -19,8 +19,7 @@ QStringList localAddresses()
     QStringList addresses;
     const QHostInfo info = QHostInfo::fromName(QHostInfo::localHostName());
     for (const QHostAddress& address : info.addresses()) {
-        if (address.protocol() == QAbstractSocket::IPv4Protocol)
-            addresses << address.toString();
+        if (address.protocol() == QAbstractSocket::IPv4Protocol) addresses << address.toString();
     }
     return addresses;
 }

@@ -9,7 +9,10 @@ namespace cl {
 // against the live schema (std::invalid_argument when unknown); values are always bound.
 class RecordAccess {
 public:
-    RecordAccess(Database& db, SchemaCatalog& catalog) : db_(db), catalog_(catalog) {}
+    RecordAccess(Database& db, SchemaCatalog& catalog)
+        : db_(db)
+        , catalog_(catalog)
+    {}
 
     // At least one row whose column equals the value (voided rows count).
     bool exists(const QString& table, const QString& column, const QVariant& value);

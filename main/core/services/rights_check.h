@@ -10,7 +10,10 @@ namespace cl {
 // is not a rights column is the caller's mistake: std::invalid_argument, never SQL built from it.
 class RightsCheck {
 public:
-    RightsCheck(Database& db, SchemaCatalog& catalog) : db_(db), catalog_(catalog) {}
+    RightsCheck(Database& db, SchemaCatalog& catalog)
+        : db_(db)
+        , catalog_(catalog)
+    {}
 
     bool isGranted(QStringView key);
     bool isGranted(QStringView key, const QString& operatorId);

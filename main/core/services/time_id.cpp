@@ -6,7 +6,6 @@
 #include <QMutex>
 #include <QRandomGenerator>
 #include <QSet>
-
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -59,8 +58,7 @@ QString timeBasedId()
 
 QString shortTimeBasedId(int digits)
 {
-    if (digits < 1 || digits > 9)
-        throw std::invalid_argument("short id digits must be 1 to 9");
+    if (digits < 1 || digits > 9) throw std::invalid_argument("short id digits must be 1 to 9");
     quint32 bound = 1;
     for (int i = 0; i < digits; ++i)
         bound *= 10;

@@ -70,9 +70,10 @@ void addStaffSchema(SchemaDefinition& s)
            u"worker.online AS \"在线\", worker.localip AS \"登录地址\", worker.operate AS \"操作员\", "
            u"worker.defeasance AS \"作废\" "
            u"FROM worker LEFT OUTER JOIN rightsgroup ON worker.rightsgroupid = rightsgroup.id"_s);
-    s.view(u"journal_st"_s, u"SELECT journal.id, journal.operatedate AS \"操作日期\", worker.workername AS \"操作员\", "
-                            u"journal.modul AS \"模块\", journal.result AS \"结果\", journal.describes AS \"明细\" "
-                            u"FROM journal LEFT OUTER JOIN worker ON journal.operateid = worker.workerid"_s);
+    s.view(u"journal_st"_s,
+           u"SELECT journal.id, journal.operatedate AS \"操作日期\", worker.workername AS \"操作员\", "
+           u"journal.modul AS \"模块\", journal.result AS \"结果\", journal.describes AS \"明细\" "
+           u"FROM journal LEFT OUTER JOIN worker ON journal.operateid = worker.workerid"_s);
 }
 
 } // namespace cl
