@@ -1,5 +1,6 @@
 #include "common/lan_notice.h"
 #include "common/notice_registry.h"
+#include "main/core/mainwindow/command_runner.h"
 #include "main/core/mainwindow/group_bar.h"
 #include "main/core/mainwindow/message_picture.h"
 #include "main/core/mainwindow/serial_link.h"
@@ -106,6 +107,38 @@ TEST_P(MainWindowTest, RefusedCommandShowsItsTextAndOpensNothingFromMenuGroupBar
     window->findChild<QAction*>(u"act:配件零售"_s)->trigger();
     EXPECT_TRUE(told.isEmpty());
     EXPECT_EQ(opened, QStringList{u"配件零售"_s});
+}
+
+// Every command that needs a right the cashier lacks refuses with its own text, whatever
+// window it will open once built.
+TEST_P(MainWindowTest, EveryCommandWithoutItsRightIsRefusedWithItsText)
+{
+    cl::CommandCatalogue commands = cl::CommandCatalogue::standard();
+    QStringList expected;
+    for (const cl::Command& command : commands.commands()) {
+        if (command.rightsKey.isEmpty() || command.rightsKey == u"p_sale_view"_s || command.action) continue;
+        commands.find(command.id)->window = [this, id = command.id](const cl::CommandEnvironment&, QWidget*) {
+            opened << id;
+            return std::unique_ptr<QDialog>();
+        };
+        expected << command.refusal;
+    }
+    ASSERT_GT(expected.size(), 50);
+    cl::CommandEnvironment environment;
+    environment.form.db = &db();
+    environment.form.catalog = catalog.get();
+    environment.form.isGranted = [this](const QString& key) {
+        return cl::RightsCheck(db(), *catalog).isGranted(key);
+    };
+    environment.form.tell = [this](const QString& headline, const QString&, QWidget*) { told << headline; };
+    environment.programDir = scratch().programDir();
+    cl::CommandRunner runner(environment);
+    for (const cl::Command& command : commands.commands()) {
+        if (command.rightsKey.isEmpty() || command.rightsKey == u"p_sale_view"_s || command.action) continue;
+        EXPECT_EQ(runner.run(command), cl::CommandRunner::Outcome::Refused) << command.id.toStdString();
+    }
+    EXPECT_EQ(told, expected);
+    EXPECT_TRUE(opened.isEmpty());
 }
 
 TEST_P(MainWindowTest, MenuAndGroupBarShowEveryGroupAndCommandsWithoutWindowsAreDisabled)
