@@ -26,7 +26,7 @@ for _ in $(seq "$runs"); do
 done
 sort -n -k1 "$work/times" | awk -v n="$runs" '
   { t[NR] = $1; if ($2 > peak) peak = $2 }
-  END { printf "start to first window: median %.0f ms over %d runs; peak memory %.1f MiB\n",
+  END { printf "start to the login window: median %.0f ms over %d runs; peak memory %.1f MiB\n",
                t[int((n + 1) / 2)] * 1000, n, peak / 1024 }'
 
 # From the login (password on standard input) until the main window is shown, as the program

@@ -1,5 +1,6 @@
 #include "common/qt_translations.h"
 #include "main/core/forms/standard_form_context.h"
+#include "main/core/forms/tfrm_wel.h"
 #include "main/core/mainwindow/tfrm_main.h"
 #include "main/core/tdm.h"
 #include "main/core/windows/system_message_box.h"
@@ -49,9 +50,16 @@ int main(int argc, char* argv[])
     cl::Tdm dm(options, ui, starter);
     if (dm.start() != cl::StartupResult::Ready) return 1;
 
+    // The welcome window stands on screen while the remaining windows are made.
+    auto welcome = std::make_unique<cl::Tfrm_wel>();
+    if (!parser.isSet(loginAs)) {
+        welcome->show();
+        QApplication::processEvents();
+    }
     cl::Tfrm_login login(dm.login(), [](const QString& headline, const QString& detail) {
         cl::SystemMessageBox::present(headline, detail);
     });
+    welcome.reset();
     QElapsedTimer sinceLogin;
     if (parser.isSet(loginAs)) {
         // Timing from the login to the main window: log in without the window.
