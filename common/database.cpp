@@ -20,6 +20,7 @@ constexpr int kConnectTimeoutSeconds = 5;
 Database::Database(const ConnectionSettings& settings, const QString& programDir,
                    const QString& connectionName, Open mode)
     : settings_(settings)
+    , programDir_(programDir)
     , dialect_(settings.backend)
     , name_(connectionName)
 {

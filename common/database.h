@@ -29,6 +29,9 @@ public:
     Backend backend() const { return dialect_.backend(); }
     QSqlDatabase handle() const;
     QString connectionName() const { return name_; }
+    // What this connection was opened with, so a worker thread can open one of its own.
+    const ConnectionSettings& settings() const { return settings_; }
+    QString programDir() const { return programDir_; }
     // The SQLite file in use; empty on PostgreSQL.
     QString sqliteFile() const { return sqliteFile_; }
 
@@ -60,6 +63,7 @@ private:
     void openConnection(Open mode);
 
     ConnectionSettings settings_;
+    QString programDir_;
     SqlDialect dialect_;
     QString name_;
     QString sqliteFile_;

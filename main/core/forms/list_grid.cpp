@@ -5,8 +5,11 @@
 #include "main/core/forms/paged_list_model.h"
 #include "main/core/forms/ruled_table_view.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
-#include <QTimer>
+#include <QPointer>
+#include <QThread>
+#include <QThreadPool>
 #include <QVBoxLayout>
 #include <stdexcept>
 
@@ -69,7 +72,45 @@ void ListGrid::scheduleTotals()
     if (!layout_.countColumn.isEmpty())
         texts.insert(model_->columnIndex(layout_.countColumn), u"记录数：…"_s);
     footer_->setTexts(texts);
-    QTimer::singleShot(0, this, &ListGrid::ensureTotals);
+    countInBackground();
+}
+
+void ListGrid::countInBackground()
+{
+    // Counting and summing a big list takes a while: a worker does it on a connection of its own,
+    // so the first screen of rows stays usable. A result for an older statement is dropped.
+    const quint64 generation = ++totalsGeneration_;
+    const ConnectionSettings settings = db_.settings();
+    const QString programDir = db_.programDir();
+    const ListStatement listed = statement();
+    const QStringList sums = layout_.sumColumns;
+    QPointer<ListGrid> self(this);
+    QThreadPool::globalInstance()->start([=] {
+        ListTotals totals;
+        QString error;
+        {
+            try {
+                Database own(settings, programDir,
+                             u"list-totals-%1"_s.arg(quintptr(QThread::currentThreadId())));
+                totals = readListTotals(own, listed, sums);
+            } catch (const DbError& failure) {
+                error = failure.detail();
+            }
+        }
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, generation, totals, error] {
+                if (!self || self->totalsGeneration_ != generation || !self->totalsDue_) return;
+                if (!error.isEmpty()) {
+                    self->ensureTotals(); // try again on the window's own connection
+                    return;
+                }
+                self->totalsDue_ = false;
+                self->totals_ = totals;
+                self->showTotals();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void ListGrid::ensureTotals()

@@ -62,6 +62,7 @@ signals:
 private:
     void applyLayout();
     void scheduleTotals();
+    void countInBackground();
     void showTotals();
 
     Database& db_;
@@ -71,6 +72,7 @@ private:
     ListFooter* footer_;
     ListTotals totals_;
     bool totalsDue_ = false;
+    quint64 totalsGeneration_ = 0; // which statement a totals result from a worker belongs to
 };
 
 } // namespace cl

@@ -13,6 +13,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -304,9 +305,13 @@ TEST_P(ListWindowTest, BigListShowsItsFirstChunkAndTheTrueCount)
     EXPECT_EQ(list.grid()->model()->rowCount(), cl::PagedListModel::kDefaultChunk);
     EXPECT_EQ(list.grid()->footer()->textOf(list.grid()->model()->columnIndex(u"流水单号"_s)),
               u"记录数：…"_s);
-    QApplication::processEvents(); // the footer follows the first screen
-    EXPECT_EQ(list.grid()->footer()->textOf(list.grid()->model()->columnIndex(u"流水单号"_s)),
-              u"记录数：100000"_s);
+    // The footer follows the first screen, counted by a worker on a connection of its own.
+    const int countColumn = list.grid()->model()->columnIndex(u"流水单号"_s);
+    QElapsedTimer waited;
+    waited.start();
+    while (list.grid()->footer()->textOf(countColumn) == u"记录数：…"_s && waited.elapsed() < 20000)
+        QTest::qWait(10);
+    EXPECT_EQ(list.grid()->footer()->textOf(countColumn), u"记录数：100000"_s);
     EXPECT_EQ(footerUnder(list, u"流水单号"_s), u"记录数：100000"_s);
     EXPECT_EQ(footerUnder(list, u"金额"_s), u"125000.00"_s);
 }
