@@ -107,9 +107,10 @@ TEST_F(StartupSequenceTest, ConnectionFailureWithoutDblinkJustEnds)
 // Whatever the file holds, start-up never crashes: it reaches a connection or the failure path.
 TEST_F(StartupSequenceTest, DamagedConfigurationFilesNeverCrash)
 {
+    static const char kBinary[] = "\x00\x01\xff\xfe[odbc\x00]\nservername";
     const QByteArray files[] = {
         QByteArray(),
-        QByteArray("\x00\x01\xff\xfe[odbc\x00]\nservername", 27),
+        QByteArray::fromRawData(kBinary, sizeof(kBinary) - 1),
         "[odbc\nbackend=sqlite\n",
         "[odbc]\nservername=1\nservername=2\n[odbc]\nusername=x\n",
         QByteArray(100000, '['),
