@@ -222,8 +222,9 @@ TEST_P(SharedServicesTest, CashJournalUpdateTouchesOnlyItsDocumentAndType)
                       u"2026-12-12"_s, u"维修单首次付款"_s, u"WTD20261212-001"_s});
     cl::addCashEntry(db(), {WaterType::Deposit, cl::SettlementWay::Cash, cl::Money::fromInt(50),
                             u"2026-12-12"_s, u"押金"_s, u"WTD20261212-001"_s});
-    cl::addCashEntry(db(), {WaterType::RepairSettlement, cl::SettlementWay::Cash, cl::Money::fromInt(7),
-                            u"2026-12-12"_s, QString(), u"WTD20261212-002"_s});
+    cl::addCashEntry(db(), {WaterType::RepairSettlement, cl::SettlementWay::Cash, cl::Money::fromInt(7), QString(),
+                            QString(), u"WTD20261212-002"_s}); // no date: stored as NULL, not ''
+    EXPECT_TRUE(db().scalar(u"SELECT WaterDate FROM CashWater WHERE OriginalOrder = 'WTD20261212-002'"_s).isNull());
     EXPECT_EQ(cl::updateCashEntry(db(), {WaterType::RepairSettlement,
                                          cl::SettlementWay::BankCard,
                                          cl::Money::fromInt(90),

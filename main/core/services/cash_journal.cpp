@@ -14,7 +14,8 @@ void addCashEntry(Database& db, const CashEntry& entry)
                u"operate, "
                u"remark, SettlementWay, defeasance) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, '')"_s,
                {u"CW"_s + timeBasedId(), static_cast<int>(entry.type), entry.sourceDocument,
-                entry.amount.roundedToCents().toSqlText(), entry.waterDate, ProgramClock::nowText(),
+                entry.amount.roundedToCents().toSqlText(),
+                entry.waterDate.isEmpty() ? QVariant() : QVariant(entry.waterDate), ProgramClock::nowText(),
                 CurrentOperator::name(), entry.remark, static_cast<int>(entry.way)});
 }
 
