@@ -2,7 +2,7 @@
 
 #include "main/core/forms/form_context.h"
 #include "main/core/forms/list_query.h"
-#include "main/core/forms/list_spec.h"
+#include "main/core/forms/list_declaration.h"
 #include "main/core/forms/tinherit_max_min_center_tab.h"
 
 #include <memory>
