@@ -50,22 +50,19 @@ std::optional<LoginRefusal> LoginService::logIn(const QString& operatorName, con
     const QString name = operatorName.trimmed();
     if (name.isEmpty()) return LoginRefusal{u"用户名不能为空！"_s, {}};
 
-    QSqlQuery row = db_.exec(u"SELECT workerid, workername, state, pwd FROM worker "
+    QSqlQuery row = db_.exec(u"SELECT workerid, workername, state FROM worker "
                              u"WHERE workername = ? AND defeasance = '' ORDER BY workerid"_s,
                              {name});
     if (!row.next()) return LoginRefusal{u"用户名不存在！"_s, {}};
     const Operator op{row.value(0).toString(), row.value(1).toString()};
     const QString state = row.value(2).toString();
-    const QString stored = row.value(3).toString();
     row.finish();
     if (state == u"停用"_s) return LoginRefusal{u"此用户已停用"_s, {}};
 
-    const PasswordVerdict verdict = checkStoredPassword(stored, password, cipherKey_);
-    if (!verdict.accepted) return LoginRefusal{u"密码错误，请重新输入！"_s, {}, true};
-
+    // The password check replaces an older stored form by a hash; a refusal rolls that back too.
     UnitOfWork work(db_);
-    if (verdict.replacement)
-        db_.execute(u"UPDATE worker SET pwd = ? WHERE workerid = ?"_s, {*verdict.replacement, op.id});
+    if (!verifyOperatorPassword(db_, op.id, password, cipherKey_))
+        return LoginRefusal{u"密码错误，请重新输入！"_s, {}, true};
     QString addresses;
     for (const QString& address : localAddresses_())
         addresses += address + u"\r\n"_s;

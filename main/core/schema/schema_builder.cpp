@@ -39,12 +39,18 @@ void SchemaBuilder::createBaseSchema()
 {
     Database& db = work_.db();
     createColumnDescriptionTable(db);
-    db.execute(u"CREATE TABLE schema_version (version INTEGER NOT NULL)"_s);
-    db.execute(u"INSERT INTO schema_version (version) VALUES (?)"_s, {kBaseSchemaVersion});
+    createVersionTable(kBaseSchemaVersion);
     for (const SchemaTable& table : schema_.tables()) {
         if (table.sinceVersion == 0) createTable(table, kBaseSchemaVersion);
     }
     catalog_.refresh();
+}
+
+void SchemaBuilder::createVersionTable(int version)
+{
+    work_.db().execute(u"CREATE TABLE schema_version (version INTEGER NOT NULL)"_s);
+    work_.db().execute(u"INSERT INTO schema_version (version) VALUES (?)"_s, {version});
+    catalog_.refresh(u"schema_version");
 }
 
 QStringList SchemaBuilder::applyStep(int step)

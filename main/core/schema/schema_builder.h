@@ -19,6 +19,8 @@ public:
 
     // The bookkeeping tables (column descriptions, schema version) and every base table.
     void createBaseSchema();
+    // The one-row table that records the schema version the database stands at.
+    void createVersionTable(int version);
     // What one upgrade step adds: the tables it creates and the columns it adds (with their
     // descriptions). Columns already there are left alone. Returns the columns it added.
     QStringList applyStep(int step);

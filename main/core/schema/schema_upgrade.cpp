@@ -39,11 +39,8 @@ SchemaUpgradeOutcome upgradeSchema(Database& db, ClIni& ini)
         outcome.toVersion = std::max(outcome.fromVersion, kCurrentSchemaVersion);
         if (!stored || outcome.fromVersion < kCurrentSchemaVersion) {
             UnitOfWork work(db);
-            if (!stored) {
-                db.execute(u"CREATE TABLE schema_version (version INTEGER NOT NULL)"_s);
-                db.execute(u"INSERT INTO schema_version (version) VALUES (?)"_s, {outcome.fromVersion});
-            }
             SchemaBuilder builder(work, systemSchema());
+            if (!stored) builder.createVersionTable(outcome.fromVersion);
             runUpgradeSteps(work, builder, outcome.fromVersion);
             work.commit();
         }
