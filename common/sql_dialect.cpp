@@ -42,6 +42,12 @@ QString SqlDialect::likeIgnoringCase(const QString& expression, const QString& p
     return expression + (backend_ == Backend::Sqlite ? u" LIKE "_s : u" ILIKE "_s) + placeholder;
 }
 
+QString SqlDialect::binaryCollated(const QString& expression) const
+{
+    // SQLite compares texts with its BINARY collation unless told otherwise.
+    return backend_ == Backend::Sqlite ? expression : expression + u" COLLATE \"C\""_s;
+}
+
 QString SqlDialect::stringAggregate(const QString& expression, QChar separator) const
 {
     const QString sep = separator == u'\'' ? u"''''"_s : u"'"_s + separator + u"'"_s;

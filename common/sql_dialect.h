@@ -65,6 +65,11 @@ public:
     QString likeIgnoringCase(const QString& expression,
                              const QString& placeholder = QStringLiteral("?")) const;
 
+    // `expression` compared and ordered byte by byte, whatever collation the server was created
+    // with (a zh_CN or en_US collation orders "-" and "." by other rules). An index that serves
+    // such comparisons must be declared on the same expression.
+    QString binaryCollated(const QString& expression) const;
+
     // Joins the values of expression within a group with a fixed separator.
     QString stringAggregate(const QString& expression, QChar separator) const;
 

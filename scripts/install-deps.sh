@@ -10,9 +10,19 @@ packages=(
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n libxkbcommon-dev libgl-dev
   libfreexl-dev libxlsxwriter-dev libzip-dev libsodium-dev libpcsclite-dev libjpeg-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  postgresql postgresql-client sqlite3
+  postgresql postgresql-client sqlite3 locales
   xvfb xauth xdotool imagemagick fonts-noto-cjk socat poppler-utils
 )
+
+# Shops create their PostgreSQL clusters with a Chinese locale, and so do the tests.
+ensure_locale() {
+  locale -a 2>/dev/null | grep -qi '^zh_CN\.utf-\?8$' && return 0
+  local sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo sed -i 's/^# *\(zh_CN.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  grep -q '^zh_CN.UTF-8 UTF-8' /etc/locale.gen || echo 'zh_CN.UTF-8 UTF-8' | $sudo tee -a /etc/locale.gen >/dev/null
+  $sudo locale-gen zh_CN.UTF-8 >/dev/null
+}
 
 missing=()
 for p in "${packages[@]}"; do
@@ -20,6 +30,7 @@ for p in "${packages[@]}"; do
 done
 if [ ${#missing[@]} -eq 0 ]; then
   echo "install-deps: all packages present"
+  ensure_locale
   exit 0
 fi
 
@@ -28,3 +39,4 @@ SUDO=""
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+ensure_locale

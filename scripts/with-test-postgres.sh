@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs a command with a throwaway PostgreSQL 15 cluster: private folder, socket and port,
-# local trust and loopback password logins; stopped and removed on every exit.
+# Runs a command with a throwaway PostgreSQL 15 cluster created the way shops create theirs
+# (zh_CN.UTF-8 locale, so texts compare by a natural-language collation): private folder,
+# socket and port, local trust and loopback password logins; stopped and removed on every exit.
 # The command finds the server through CL_TEST_PG_SOCKET_DIR, CL_TEST_PG_PORT,
 # CL_TEST_PG_TCP_PORT and CL_TEST_PG_USER; CL_TEST_PG_CTL and CL_TEST_PG_DATA restart it.
 set -euo pipefail
@@ -18,7 +19,7 @@ stop_cluster() {
 }
 trap stop_cluster EXIT
 
-"${as_pg[@]}" "$PGBIN/initdb" -D "$pgroot/data" -U postgres -E UTF8 --locale=C.UTF-8 \
+"${as_pg[@]}" "$PGBIN/initdb" -D "$pgroot/data" -U postgres -E UTF8 --locale=zh_CN.UTF-8 \
   --auth-local=trust --auth-host=scram-sha-256 >"$pgroot/initdb.log" 2>&1 ||
   { cat "$pgroot/initdb.log"; exit 1; }
 "${as_pg[@]}" mkdir -p "$pgroot/sock"
