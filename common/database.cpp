@@ -14,6 +14,11 @@ namespace {
 
 constexpr int kSqliteBusyTimeoutMs = 20000;
 constexpr int kConnectTimeoutSeconds = 5;
+// A pulled cable must show up within about ten seconds, not after the system's TCP timeouts
+// (minutes): keepalive probes on an idle connection, and a bound on unacknowledged data.
+const QString kPostgresConnectOptions =
+    u"connect_timeout=%1;keepalives=1;keepalives_idle=5;"
+    u"keepalives_interval=2;keepalives_count=2;tcp_user_timeout=9000"_s.arg(kConnectTimeoutSeconds);
 
 } // namespace
 
@@ -70,24 +75,49 @@ void Database::openConnection(Open mode)
         db.setUserName(settings_.userName);
         db.setPassword(settings_.password);
         db.setDatabaseName(settings_.databaseName);
-        db.setConnectOptions(u"connect_timeout=%1"_s.arg(kConnectTimeoutSeconds));
+        db.setConnectOptions(kPostgresConnectOptions);
     }
     if (!db.open()) throw DbError(u"无法连接数据库"_s, {}, db.lastError());
+    ++generation_;
+    lostUnits_ += transactionDepth_;
     transactionDepth_ = 0;
-    for (const QString& statement : dialect_.sessionSetup())
-        execute(statement);
+    failedLevel_ = -1;
+    // Directly on the new connection: units left on the old one refuse statements of their own.
+    for (const QString& statement : dialect_.sessionSetup()) {
+        QSqlQuery setup(db);
+        if (!setup.exec(statement)) throw DbError(u"SQL语句执行失败"_s, statement, setup.lastError());
+    }
+}
+
+void Database::checkNoLostUnits(const QString& sql) const
+{
+    if (lostUnits_ > 0) throw DbError(u"数据库连接已重新建立，未完成的保存已放弃，请重新操作"_s, sql);
+}
+
+void Database::noteFailure()
+{
+    if (transactionDepth_ == 0) return;
+    const int innermost = transactionDepth_ - 1;
+    if (failedLevel_ < 0 || innermost < failedLevel_) failedLevel_ = innermost;
 }
 
 QSqlQuery Database::exec(const QString& sql, const QVariantList& params)
 {
+    checkNoLostUnits(sql);
     QSqlQuery query(handle());
     query.setForwardOnly(true);
     // Statements without values run directly: PostgreSQL cannot prepare SET, BEGIN or LOCK.
     if (params.isEmpty()) {
-        if (!query.exec(sql)) throw DbError(u"SQL语句执行失败"_s, sql, query.lastError());
+        if (!query.exec(sql)) {
+            noteFailure();
+            throw DbError(u"SQL语句执行失败"_s, sql, query.lastError());
+        }
         return query;
     }
-    if (!query.prepare(sql)) throw DbError(u"SQL语句错误"_s, sql, query.lastError());
+    if (!query.prepare(sql)) {
+        noteFailure();
+        throw DbError(u"SQL语句错误"_s, sql, query.lastError());
+    }
     for (const QVariant& value : params) {
         // Texts are stored as '' when empty (lists compare flags and names with ''): a null
         // QString binds as ''. SQL NULL is asked for with an invalid QVariant.
@@ -96,7 +126,10 @@ QSqlQuery Database::exec(const QString& sql, const QVariantList& params)
         else
             query.addBindValue(value);
     }
-    if (!query.exec()) throw DbError(u"SQL语句执行失败"_s, sql, query.lastError());
+    if (!query.exec()) {
+        noteFailure();
+        throw DbError(u"SQL语句执行失败"_s, sql, query.lastError());
+    }
     return query;
 }
 
@@ -133,6 +166,22 @@ void Database::reopen()
         if (db.isOpen()) db.close();
     }
     openConnection(Open::ExistingOnly);
+    // A copy: a listener may remove itself.
+    const auto listeners = reopenListeners_;
+    for (const auto& [handle, listener] : listeners)
+        listener();
+}
+
+int Database::addReopenListener(std::function<void()> listener)
+{
+    const int handle = ++nextListenerHandle_;
+    reopenListeners_.emplace(handle, std::move(listener));
+    return handle;
+}
+
+void Database::removeReopenListener(int handle)
+{
+    reopenListeners_.erase(handle);
 }
 
 void Database::createServerDatabase(const ConnectionSettings& settings)

@@ -8,6 +8,8 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QVariantList>
+#include <functional>
+#include <map>
 
 namespace cl {
 
@@ -46,7 +48,16 @@ public:
     // Cheap round trip used by the watchdog; false when the server is gone.
     bool ping();
     // Closes and opens the connection again after a loss; throws DbError when it cannot.
+    // Units of work open at that moment belong to the lost connection: they can only roll
+    // back, and every statement is refused until they have (see UnitOfWork).
     void reopen();
+    // Counts the connections opened so far; a unit of work belongs to one of them.
+    int generation() const { return generation_; }
+
+    // Called after every reopen(), e.g. to listen for notifications on the new connection.
+    // Returns a handle for removeReopenListener().
+    int addReopenListener(std::function<void()> listener);
+    void removeReopenListener(int handle);
 
     // Creates the database that `settings` names on its PostgreSQL server (through the server's
     // maintenance database); throws DbError when it cannot. Nothing to do for SQLite files.
@@ -55,12 +66,19 @@ public:
     // The server's local time as the server sees it now.
     QDateTime serverTime();
 
-    // Nesting depth of open units of work (see UnitOfWork).
+    // Nesting depth of open units of work on the current connection (see UnitOfWork).
     int transactionDepth() const { return transactionDepth_; }
 
 private:
     friend class UnitOfWork;
     void openConnection(Open mode);
+    // Refuses statements while units of a lost connection are still open: they would run
+    // outside any transaction on the new one.
+    void checkNoLostUnits(const QString& sql) const;
+    // A failed statement inside a unit poisons the transaction (PostgreSQL refuses everything
+    // after it and turns COMMIT into a rollback): remembered until the unit's savepoint is
+    // rolled back.
+    void noteFailure();
 
     ConnectionSettings settings_;
     QString programDir_;
@@ -68,6 +86,11 @@ private:
     QString name_;
     QString sqliteFile_;
     int transactionDepth_ = 0;
+    int lostUnits_ = 0;    // units still open on a connection that was replaced
+    int failedLevel_ = -1; // level of the innermost unit open when a statement failed
+    int generation_ = 0;
+    int nextListenerHandle_ = 0;
+    std::map<int, std::function<void()>> reopenListeners_;
 };
 
 } // namespace cl

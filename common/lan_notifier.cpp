@@ -2,6 +2,7 @@
 
 #include "common/database.h"
 #include "common/gbk.h"
+#include "common/unit_of_work.h"
 
 #include <QHostAddress>
 #include <QNetworkDatagram>
@@ -125,6 +126,8 @@ void LanNotifier::attachDatabase(Database& db)
     detachDatabase();
     if (db.backend() != Backend::Postgres) return;
     database_ = &db;
+    // A reopened connection is a new session that listens to nothing yet.
+    reopenListener_ = db.addReopenListener([this] { subscribe(); });
     subscribe();
 }
 
@@ -135,6 +138,7 @@ void LanNotifier::detachDatabase()
         subscribedDriver_->unsubscribeFromNotification(kChannel);
     }
     subscribedDriver_ = nullptr;
+    if (database_) database_->removeReopenListener(reopenListener_);
     database_ = nullptr;
 }
 
@@ -151,9 +155,14 @@ bool LanNotifier::notifyDatabase(const QString& notice)
 {
     if (!database_) return false;
     try {
-        subscribe(); // a reopened connection has a new driver that is not listening yet
+        subscribe(); // in case listening failed when the connection was opened
+        // Inside a save the statement gets a savepoint of its own: its failure must not spoil the
+        // save (PostgreSQL would refuse the rest and roll back at COMMIT).
+        std::optional<UnitOfWork> savepoint;
+        if (database_->transactionDepth() > 0) savepoint.emplace(*database_);
         // Channel and text are bound values, never part of the statement.
-        database_->exec(u"SELECT pg_notify(?, ?)"_s, {kChannel, notice});
+        database_->execute(u"SELECT pg_notify(?, ?)"_s, {kChannel, notice});
+        if (savepoint) savepoint->commit();
         return true;
     } catch (const DbError&) {
         return false;

@@ -51,8 +51,7 @@ public:
 
     // On PostgreSQL, also carry notices through the database (one channel for all notices).
     // Nothing to do on SQLite. `db` must stay alive until detachDatabase() or the notifier's
-    // end; after Database::reopen() the subscription is renewed at the next send() or by
-    // attaching again.
+    // end; every Database::reopen() renews the subscription on the new connection.
     void attachDatabase(Database& db);
     void detachDatabase();
 
@@ -77,6 +76,7 @@ private:
     NoticeDeduplicator arrivals_;
     Database* database_ = nullptr;
     QPointer<QSqlDriver> subscribedDriver_;
+    int reopenListener_ = 0;
 };
 
 } // namespace cl

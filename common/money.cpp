@@ -308,6 +308,15 @@ Money operator*(Money a, Money b)
     return Money::fromUnits(checked(divideHalfEven(exact, Money::kScale), "乘法"));
 }
 
+Money Money::multipliedBy(Money factor, int decimals) const
+{
+    checkDecimals(decimals);
+    const Int128 exact = static_cast<Int128>(units_) * factor.units_; // 8 decimals
+    const qint64 step = kPow10[kDecimals - decimals];
+    const Int128 rounded = divideHalfEven(exact, static_cast<Int128>(kScale) * step) * step;
+    return fromUnits(checked(rounded, "乘法"));
+}
+
 Money operator*(Money a, qint64 factor)
 {
     return Money::fromUnits(checked(static_cast<Int128>(a.units_) * factor, "乘法"));

@@ -74,8 +74,13 @@ public:
     friend Money operator+(Money a, Money b) { return a += b; }
     friend Money operator-(Money a, Money b) { return a -= b; }
     // Both operands are decimals (price x quantity); the exact product is rounded half-to-even
-    // to four places.
+    // to four places. For an amount of fewer places use multipliedBy(), which rounds once:
+    // rounding the four-place product again can move a half (2.4901 x 0.5 = 1.24505 -> 1.25,
+    // but 1.2450 -> 1.24).
     friend Money operator*(Money a, Money b);
+    // The exact product rounded half-to-even, once, to `decimals` (0..4) places.
+    // Throws std::invalid_argument for decimals outside 0..4 and std::overflow_error.
+    Money multipliedBy(Money factor, int decimals) const;
     friend Money operator*(Money a, qint64 factor);
     friend Money operator*(qint64 factor, Money a) { return a * factor; }
 

@@ -8,16 +8,34 @@ namespace cl {
 
 UnitOfWork::UnitOfWork(Database& db)
     : db_(db)
-    , level_(db.transactionDepth_)
 {
-    db_.execute(level_ == 0 ? db_.dialect().beginTransaction() : u"SAVEPOINT "_s + savepointName());
-    ++db_.transactionDepth_;
-    open_ = true;
+    if (db_.transactionDepth_ > 0 || db_.lostUnits_ > 0) {
+        begin();
+        return;
+    }
+    try {
+        begin();
+    } catch (const DbError&) {
+        // Nothing has been done yet, so a connection that the server dropped (restart, network)
+        // may be opened again and the unit begun once more.
+        if (db_.ping()) throw;
+        db_.reopen();
+        begin();
+    }
 }
 
 UnitOfWork::~UnitOfWork()
 {
     rollback();
+}
+
+void UnitOfWork::begin()
+{
+    level_ = db_.transactionDepth_;
+    db_.execute(level_ == 0 ? db_.dialect().beginTransaction() : u"SAVEPOINT "_s + savepointName());
+    generation_ = db_.generation();
+    ++db_.transactionDepth_;
+    open_ = true;
 }
 
 QString UnitOfWork::savepointName() const
@@ -31,26 +49,55 @@ void UnitOfWork::lockTableExclusive(const QString& checkedTable)
     if (!statement.isEmpty()) db_.execute(statement);
 }
 
+void UnitOfWork::finish()
+{
+    open_ = false;
+    if (onLostConnection())
+        --db_.lostUnits_;
+    else
+        --db_.transactionDepth_;
+}
+
 void UnitOfWork::commit()
 {
     if (!open_) throw DbError(u"事务已结束"_s);
-    open_ = false;
-    --db_.transactionDepth_;
-    try {
-        db_.execute(level_ == 0 ? u"COMMIT"_s : u"RELEASE SAVEPOINT "_s + savepointName());
-    } catch (...) {
+    if (onLostConnection()) {
+        finish();
+        throw DbError(u"数据库连接中断，本次保存未完成，请重新操作"_s);
+    }
+    if (db_.failedLevel_ >= 0) {
+        const DbError error(u"保存过程中有语句执行失败，本次保存已撤销"_s);
+        rollback();
+        throw error;
+    }
+    if (level_ > 0) {
+        try {
+            db_.execute(u"RELEASE SAVEPOINT "_s + savepointName());
+        } catch (...) {
+            rollback();
+            throw;
+        }
+        finish();
+        return;
+    }
+    // The driver's commit reports a COMMIT that the server answered with a rollback.
+    QSqlDatabase handle = db_.handle();
+    finish();
+    if (!handle.commit()) {
+        const DbError error(u"事务提交失败，本次保存未完成"_s, u"COMMIT"_s, handle.lastError());
         // A failed COMMIT leaves the transaction open on some drivers: end it here.
-        QSqlQuery(db_.handle())
-            .exec(level_ == 0 ? u"ROLLBACK"_s : u"ROLLBACK TO SAVEPOINT "_s + savepointName());
-        throw;
+        QSqlQuery(handle).exec(u"ROLLBACK"_s);
+        throw error;
     }
 }
 
 void UnitOfWork::rollback()
 {
     if (!open_) return;
-    open_ = false;
-    --db_.transactionDepth_;
+    const bool lost = onLostConnection();
+    finish();
+    // The transaction of a lost connection ended with it.
+    if (lost) return;
     QSqlQuery query(db_.handle());
     if (level_ == 0) {
         query.exec(u"ROLLBACK"_s);
@@ -58,6 +105,8 @@ void UnitOfWork::rollback()
         query.exec(u"ROLLBACK TO SAVEPOINT "_s + savepointName());
         query.exec(u"RELEASE SAVEPOINT "_s + savepointName());
     }
+    // Rolling back to where the failure happened (or further out) makes the transaction usable.
+    if (db_.failedLevel_ >= level_) db_.failedLevel_ = -1;
 }
 
 } // namespace cl

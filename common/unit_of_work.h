@@ -7,8 +7,15 @@ namespace cl {
 // One unit of work: begins on construction and rolls back on destruction unless committed,
 // so every path out of a save either commits or leaves the database untouched.
 // A unit opened while another is open becomes a savepoint inside it.
+//
+// A unit belongs to the connection it began on. When the connection is replaced (reopen after a
+// loss) the unit can no longer commit: commit() throws, and the database refuses statements until
+// every such unit has ended. A statement that fails inside a unit marks the transaction failed
+// until the savepoint of the unit it failed in is rolled back: committing it throws, because
+// PostgreSQL would silently roll it back.
 class UnitOfWork {
 public:
+    // An outermost unit that finds the connection lost before any work was done opens it again.
     explicit UnitOfWork(Database& db);
     ~UnitOfWork();
     UnitOfWork(const UnitOfWork&) = delete;
@@ -26,10 +33,15 @@ public:
     bool isOpen() const { return open_; }
 
 private:
+    void begin();
     QString savepointName() const;
+    bool onLostConnection() const { return generation_ != db_.generation(); }
+    // Ends the unit on the database's books, without a statement.
+    void finish();
 
     Database& db_;
-    int level_;
+    int level_ = 0;
+    int generation_ = 0;
     bool open_ = false;
 };
 

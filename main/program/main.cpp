@@ -1,4 +1,5 @@
 #include "common/qt_translations.h"
+#include "main/core/forms/guarded_application.h"
 #include "main/core/forms/standard_form_context.h"
 #include "main/core/forms/tfrm_wel.h"
 #include "main/core/mainwindow/tfrm_main.h"
@@ -18,9 +19,12 @@ using namespace Qt::StringLiterals;
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    cl::GuardedApplication app(argc, argv);
     QApplication::setApplicationName(cl::StartupSequence::applicationTitle());
     cl::installChineseQtTranslations(app);
+    app.setFailurePresenter([](const cl::FailureText& failure) {
+        cl::SystemMessageBox::present(failure.headline, failure.detail);
+    });
 
     QCommandLineParser parser;
     parser.setApplicationDescription(u"汽修汽配管理软件"_s);

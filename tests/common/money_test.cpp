@@ -294,6 +294,31 @@ TEST(Money, Multiply)
     EXPECT_EQ(units(kMinUnits) * money(u"1"), units(kMinUnits));
 }
 
+TEST(Money, MultipliedByRoundsOnceToTheTargetPlaces)
+{
+    struct Case {
+        const char16_t* a;
+        const char16_t* b;
+        int decimals;
+        const char16_t* expected;
+    };
+    const Case cases[] = {
+        {u"2.4901", u"0.5", 2, u"1.25"},   // exact 1.24505: rounding 1.2450 again would give 1.24
+        {u"2.49", u"0.5", 2, u"1.24"},     // exact 1.245 -> even
+        {u"2.51", u"0.5", 2, u"1.26"},     // exact 1.255 -> even
+        {u"-2.4901", u"0.5", 2, u"-1.25"}, // sign kept, same magnitude
+        {u"0.3333", u"0.5", 4, u"0.1666"}, // same as the four-place product
+        {u"12.5", u"3", 0, u"38"},         // 37.5 -> even
+        {u"13.5", u"1", 0, u"14"},         // 13.5 -> even
+        {u"0.0001", u"0.0001", 4, u"0"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(money(c.a).multipliedBy(money(c.b), c.decimals), money(c.expected))
+            << QString::fromUtf16(c.a).toStdString() << " x " << QString::fromUtf16(c.b).toStdString();
+    EXPECT_THROW(money(u"1").multipliedBy(money(u"1"), 5), std::invalid_argument);
+    EXPECT_THROW(units(kMaxUnits).multipliedBy(money(u"2"), 2), std::overflow_error);
+}
+
 TEST(Money, Divide)
 {
     EXPECT_EQ(money(u"10").dividedBy(money(u"3")), money(u"3.3333"));

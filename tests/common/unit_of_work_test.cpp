@@ -93,6 +93,70 @@ TEST_P(UnitOfWorkTest, ExclusiveLockHoldsOtherWritersOffUntilCommit)
     EXPECT_EQ(count(), 2);
 }
 
+// A save that swallows a failed statement must not commit the rest as if nothing happened
+// (PostgreSQL would answer COMMIT with a rollback; SQLite would keep half the document).
+TEST_P(UnitOfWorkTest, ASwallowedFailureMakesTheCommitFail)
+{
+    {
+        cl::UnitOfWork work(db());
+        insert(u"header"_s);
+        EXPECT_THROW(db().execute(u"INSERT INTO no_such_table VALUES (1)"_s), cl::DbError);
+        EXPECT_THROW(work.commit(), cl::DbError);
+        EXPECT_FALSE(work.isOpen());
+    }
+    EXPECT_EQ(count(), 0);
+    EXPECT_EQ(db().transactionDepth(), 0);
+    cl::UnitOfWork next(db());
+    insert(u"next"_s);
+    next.commit();
+    EXPECT_EQ(count(), 1);
+}
+
+// A failure inside an inner unit is repaired by rolling that unit back; the outer one commits.
+TEST_P(UnitOfWorkTest, AFailureInAnInnerUnitEndsWithItsSavepoint)
+{
+    cl::UnitOfWork outer(db());
+    insert(u"kept"_s);
+    {
+        cl::UnitOfWork inner(db());
+        insert(u"dropped"_s);
+        EXPECT_THROW(db().execute(u"INSERT INTO no_such_table VALUES (1)"_s), cl::DbError);
+    }
+    insert(u"also kept"_s);
+    outer.commit();
+    EXPECT_EQ(count(), 2);
+    EXPECT_EQ(db().scalar(u"SELECT COUNT(*) FROM docs WHERE no = 'dropped'"_s).toInt(), 0);
+}
+
+// The connection is replaced in the middle of a save (the watchdog reconnected): nothing of the
+// save may reach the new connection, the unit cannot commit, and the next save works.
+TEST_P(UnitOfWorkTest, AReconnectInTheMiddleOfASaveLeavesNothingHalfDone)
+{
+    {
+        cl::UnitOfWork work(db());
+        insert(u"header"_s);
+        {
+            cl::UnitOfWork line(db());
+            insert(u"line 1"_s);
+            db().reopen();
+            EXPECT_THROW(insert(u"line 2"_s), cl::DbError) << "would autocommit on the new connection";
+            EXPECT_THROW({ cl::UnitOfWork again(db()); }, cl::DbError);
+            EXPECT_THROW(line.commit(), cl::DbError);
+        }
+        EXPECT_THROW(insert(u"line 3"_s), cl::DbError);
+        EXPECT_THROW(work.commit(), cl::DbError);
+    }
+    EXPECT_EQ(db().transactionDepth(), 0);
+    EXPECT_EQ(count(), 0);
+    for (const QString& no : {u"A"_s, u"B"_s}) {
+        cl::UnitOfWork work(db());
+        insert(no);
+        work.commit();
+    }
+    EXPECT_EQ(count(), 2);
+    EXPECT_EQ(db().transactionDepth(), 0);
+}
+
 CL_INSTANTIATE_FOR_BACKENDS(UnitOfWorkTest);
 
 } // namespace

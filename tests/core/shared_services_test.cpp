@@ -199,6 +199,32 @@ TEST_P(SharedServicesTest, RecordAccessReadsWritesAndChecksNames)
     EXPECT_EQ(records.remove(u"entrust"_s, u"entrustorder"_s, u"WTD20120216-001"_s), 1);
 }
 
+TEST_P(SharedServicesTest, RecordAccessReadsTheSameTextOnEveryBackend)
+{
+    cl::RecordAccess records(db(), *catalog);
+    struct Case {
+        QString order;
+        QString column;
+        QVariant stored;
+        QString expected;
+    };
+    const QList<Case> cases = {
+        {u"WTD20120216-001"_s, u"fact"_s, u"12.5"_s, u"12.5"_s},
+        {u"WTD20120216-002"_s, u"fact"_s, u"12"_s, u"12"_s},
+        {u"WTD20120216-003"_s, u"fact"_s, u"-0.25"_s, u"-0.25"_s},
+        {u"WTD20120216-004"_s, u"fact"_s, u"1234567.0001"_s, u"1234567.0001"_s},
+        {u"WTD20120216-005"_s, u"regdate"_s, u"2012-02-16 09:05:07"_s, u"2012-02-16 09:05:07"_s},
+        {u"WTD20120216-006"_s, u"remark"_s, u"12.50"_s, u"12.50"_s}, // a text stays as typed
+    };
+    for (const Case& c : cases) {
+        addOrder(c.order);
+        const QString column = catalog->column(u"entrust", c.column);
+        db().execute(u"UPDATE entrust SET %1 = ? WHERE entrustorder = ?"_s.arg(column), {c.stored, c.order});
+        EXPECT_EQ(records.read(u"entrust"_s, u"entrustorder"_s, c.order, c.column), c.expected)
+            << c.column.toStdString();
+    }
+}
+
 TEST_P(SharedServicesTest, JournalRowsShareTheSavesFate)
 {
     {
@@ -222,9 +248,10 @@ TEST_P(SharedServicesTest, CashJournalUpdateTouchesOnlyItsDocumentAndType)
                       u"2026-12-12"_s, u"维修单首次付款"_s, u"WTD20261212-001"_s});
     cl::addCashEntry(db(), {WaterType::Deposit, cl::SettlementWay::Cash, cl::Money::fromInt(50),
                             u"2026-12-12"_s, u"押金"_s, u"WTD20261212-001"_s});
-    cl::addCashEntry(db(), {WaterType::RepairSettlement, cl::SettlementWay::Cash, cl::Money::fromInt(7), QString(),
-                            QString(), u"WTD20261212-002"_s}); // no date: stored as NULL, not ''
-    EXPECT_TRUE(db().scalar(u"SELECT WaterDate FROM CashWater WHERE OriginalOrder = 'WTD20261212-002'"_s).isNull());
+    cl::addCashEntry(db(), {WaterType::RepairSettlement, cl::SettlementWay::Cash, cl::Money::fromInt(7),
+                            QString(), QString(), u"WTD20261212-002"_s}); // no date: stored as NULL, not ''
+    EXPECT_TRUE(
+        db().scalar(u"SELECT WaterDate FROM CashWater WHERE OriginalOrder = 'WTD20261212-002'"_s).isNull());
     EXPECT_EQ(cl::updateCashEntry(db(), {WaterType::RepairSettlement,
                                          cl::SettlementWay::BankCard,
                                          cl::Money::fromInt(90),

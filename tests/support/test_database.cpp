@@ -1,9 +1,11 @@
 #include "tests/support/test_database.h"
 
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -83,6 +85,30 @@ bool skipWithoutServer(Backend backend)
     if (qEnvironmentVariable("CL_TEST_REQUIRE_PG") == u"1"_s)
         ADD_FAILURE() << "PostgreSQL test server required but CL_TEST_PG_SOCKET_DIR is not set";
     return true;
+}
+
+bool canRestartTestServer()
+{
+    return !qEnvironmentVariable("CL_TEST_PG_CTL").isEmpty() &&
+           !qEnvironmentVariable("CL_TEST_PG_DATA").isEmpty();
+}
+
+bool restartTestServer()
+{
+    if (!canRestartTestServer()) return false;
+    QStringList command{qEnvironmentVariable("CL_TEST_PG_CTL"),
+                        u"-D"_s,
+                        qEnvironmentVariable("CL_TEST_PG_DATA"),
+                        u"-m"_s,
+                        u"fast"_s,
+                        u"-w"_s,
+                        u"restart"_s};
+    if (::geteuid() == 0) command = QStringList{u"runuser"_s, u"-u"_s, u"postgres"_s, u"--"_s} + command;
+    QProcess process;
+    const QString program = command.takeFirst();
+    process.start(program, command);
+    return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
 }
 
 void DatabaseTest::SetUp()

@@ -57,6 +57,11 @@ std::string backendName(const ::testing::TestParamInfo<Backend>& info);
 // Skips (or fails, when PostgreSQL is required) a PostgreSQL case without a server.
 bool skipWithoutServer(Backend backend);
 
+// Restarts the test cluster the way an administrator would; false when the test run does not
+// say where it is (CL_TEST_PG_CTL, CL_TEST_PG_DATA). Tests that call it run alone (SERIAL).
+bool restartTestServer();
+bool canRestartTestServer();
+
 } // namespace cl::test
 
 #define CL_INSTANTIATE_FOR_BACKENDS(Suite)                                                                   \

@@ -4,6 +4,7 @@
 #include "main/core/forms/list_footer.h"
 #include "main/core/forms/paged_list_model.h"
 #include "main/core/forms/ruled_table_view.h"
+#include "main/core/services/failure_text.h"
 
 #include <QCoreApplication>
 #include <QHeaderView>
@@ -93,8 +94,10 @@ void ListGrid::countInBackground()
                 Database own(settings, programDir,
                              u"list-totals-%1"_s.arg(quintptr(QThread::currentThreadId())));
                 totals = readListTotals(own, listed, sums);
-            } catch (const DbError& failure) {
-                error = failure.detail();
+            } catch (...) {
+                // Nothing may leave a pool thread: the program would end.
+                const FailureText failure = describeCurrentFailure();
+                error = failure.detail.isEmpty() ? failure.headline : failure.detail;
             }
         }
         QMetaObject::invokeMethod(
@@ -119,8 +122,9 @@ void ListGrid::ensureTotals()
     totalsDue_ = false;
     try {
         totals_ = readListTotals(db_, statement(), layout_.sumColumns);
-    } catch (const DbError& error) {
-        emit failed(u"读取数据失败!"_s, error.detail());
+    } catch (...) {
+        const FailureText failure = describeCurrentFailure();
+        emit failed(u"读取数据失败!"_s, failure.detail.isEmpty() ? failure.headline : failure.detail);
         return;
     }
     showTotals();

@@ -1,5 +1,7 @@
 #include "main/core/forms/paged_list_model.h"
 
+#include "main/core/services/failure_text.h"
+
 #include <QSqlRecord>
 
 namespace cl {
@@ -98,10 +100,12 @@ void PagedListModel::fetchMore(const QModelIndex& parent)
     QList<QVariantList> more;
     try {
         more = readChunk(statement_, int(rows_.size()), nullptr);
-    } catch (const DbError& error) {
+    } catch (...) {
         // Called from painting and scrolling: stop fetching and report instead of throwing.
         atEnd_ = true;
-        emit fetchFailed(QString::fromUtf8(error.what()));
+        const FailureText failure = describeCurrentFailure();
+        emit fetchFailed(failure.detail.isEmpty() ? failure.headline
+                                                  : failure.headline + u'\n' + failure.detail);
         return;
     }
     atEnd_ = more.size() < chunk_;

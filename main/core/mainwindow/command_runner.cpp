@@ -1,6 +1,6 @@
 #include "main/core/mainwindow/command_runner.h"
 
-#include "common/db_error.h"
+#include "main/core/services/failure_text.h"
 #include "main/core/services/machine_info.h"
 
 using namespace Qt::StringLiterals;
@@ -24,8 +24,11 @@ CommandRunner::Outcome CommandRunner::run(const Command& command)
         }
         std::unique_ptr<QDialog> window = command.window(environment_, parent_);
         window->exec();
-    } catch (const DbError& error) {
-        tell(error.message(), error.detail());
+    } catch (...) {
+        // Whatever went wrong, the user is told and the command is abandoned; its unit of work
+        // has rolled back on the way out.
+        const FailureText failure = describeCurrentFailure();
+        tell(failure.headline, failure.detail);
         return Outcome::Failed;
     }
     trimMemory();

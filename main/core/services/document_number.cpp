@@ -39,11 +39,14 @@ QString dailyDocumentNumber(UnitOfWork& work, SchemaCatalog& catalog, const QStr
     work.lockTableExclusive(checkedTable);
 
     // Today's numbers of this prefix sort between "<prefix><date>-" and "<prefix><date>." ("."
-    // follows "-"), which the column's index finds directly; the count is read as a number.
+    // follows "-") byte by byte; a natural-language collation ignores punctuation and would find
+    // none. The unique index on the column is declared on the same byte-wise expression, so the
+    // range is read from it directly; the count is read as a number.
     const QString today = ProgramClock::today().toString(u"yyyyMMdd"_s);
     const QString from = prefix + today + u'-';
+    const QString key = work.db().dialect().binaryCollated(checkedColumn);
     QSqlQuery query =
-        work.db().exec(u"SELECT %1 FROM %2 WHERE %1 >= ? AND %1 < ?"_s.arg(checkedColumn, checkedTable),
+        work.db().exec(u"SELECT %1 FROM %2 WHERE %3 >= ? AND %3 < ?"_s.arg(checkedColumn, checkedTable, key),
                        {from, prefix + today + u'.'});
     int highest = 0;
     while (query.next())

@@ -1,5 +1,7 @@
 #include "main/core/services/record_access.h"
 
+#include "common/sql_value_text.h"
+
 using namespace Qt::StringLiterals;
 
 namespace cl {
@@ -39,8 +41,7 @@ QString RecordAccess::read(const QString& table, const QString& keyColumn, const
     const QString c = catalog_.column(t, column);
     QSqlQuery query = db_.exec(u"SELECT %1 FROM %2 WHERE %3 = ? LIMIT 1"_s.arg(q(c), q(t), q(k)), {key});
     if (!query.next()) return u"0"_s;
-    const QVariant value = query.value(0);
-    return value.isNull() ? QString() : value.toString();
+    return canonicalValueText(query, 0);
 }
 
 bool RecordAccess::set(const QString& table, const QString& keyColumn, const QVariant& key,

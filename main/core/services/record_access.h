@@ -18,7 +18,8 @@ public:
     bool exists(const QString& table, const QString& column, const QVariant& value);
     // At least one such row that is not voided (defeasance = '').
     bool liveRowExists(const QString& table, const QString& column, const QVariant& value);
-    // The column of the first row found by key, as text: "0" when there is no row, "" for null.
+    // The column of the first row found by key, as text: "0" when there is no row, "" for null;
+    // the same text on every backend (see canonicalValueText).
     QString read(const QString& table, const QString& keyColumn, const QVariant& key, const QString& column);
     // Sets one column of the rows found by key; false when there is no such row.
     bool set(const QString& table, const QString& keyColumn, const QVariant& key, const QString& column,
