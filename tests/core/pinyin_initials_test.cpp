@@ -52,6 +52,27 @@ TEST(PinyinInitials, TextGivesFirstLettersOfChineseAndKeepsLettersAndDigits)
         EXPECT_EQ(cl::pinyinInitials(c.text), c.initials) << c.text.toStdString();
 }
 
+// Names as they are typed in the shop: each character takes the reading it has most often, which
+// for some characters is not the one a dictionary lists first.
+TEST(PinyinInitials, EverydayNamesTakeEachCharactersMostCommonReading)
+{
+    const std::vector<TextCase> cases = {
+        {u"长安"_s, u"CA"_s},       // 长 cháng, not zhǎng
+        {u"长城汽车"_s, u"CCQC"_s}, // the same 长
+        {u"长沙"_s, u"CS"_s},       // the same 长
+        {u"厦门"_s, u"XM"_s},       // 厦 xià, not shà
+        {u"减震弹簧"_s, u"JZTH"_s}, // 弹 tán, not dàn
+        {u"空调滤芯"_s, u"KTLX"_s}, // 调 tiáo, not diào
+        {u"手刹"_s, u"SS"_s},       // 刹 stays shā
+        {u"重量"_s, u"ZL"_s},       // 重 stays zhòng
+        {u"自行车"_s, u"ZXC"_s},    // 行 stays xíng
+        {u"大众"_s, u"DZ"_s},       // 大 stays dà
+        {u"变速箱油"_s, u"BSXY"_s}, // no character with a second reading
+    };
+    for (const TextCase& c : cases)
+        EXPECT_EQ(cl::pinyinInitials(c.text), c.initials) << c.text.toStdString();
+}
+
 struct GbkCase {
     const char* what;
     const char* gbkHex;
@@ -170,8 +191,9 @@ TEST(PinyinTable, CoversGbkWithOnePlainSyllablePerCharacter)
 TEST(PinyinTable, CommonCharactersHaveTheirEverydayReading)
 {
     const std::vector<std::pair<QString, std::string_view>> readings = {
-        {u"车"_s, "che"}, {u"修"_s, "xiu"}, {u"汽"_s, "qi"},   {u"油"_s, "you"}, {u"胎"_s, "tai"},
-        {u"轮"_s, "lun"}, {u"银"_s, "yin"}, {u"行"_s, "xing"}, {u"刹"_s, "sha"}, {u"绿"_s, "lv"},
+        {u"车"_s, "che"},   {u"修"_s, "xiu"}, {u"汽"_s, "qi"},   {u"油"_s, "you"}, {u"胎"_s, "tai"},
+        {u"轮"_s, "lun"},   {u"银"_s, "yin"}, {u"行"_s, "xing"}, {u"刹"_s, "sha"}, {u"绿"_s, "lv"},
+        {u"长"_s, "chang"}, {u"厦"_s, "xia"}, {u"调"_s, "tiao"}, {u"弹"_s, "tan"}, {u"重"_s, "zhong"},
     };
     for (const auto& [character, reading] : readings) {
         const QByteArray code = cl::gbk::encode(character);

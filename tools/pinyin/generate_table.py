@@ -1,13 +1,16 @@
 #!/usr/bin/env python3
 """Writes main/core/text/pinyin_table.cpp: the Mandarin syllable of every GBK double-byte code.
 
-The readings come from the per-character table (pinyin_dict.go) shipped by the Debian package
-golang-github-mozillazg-go-pinyin-dev. Each character keeps its first listed reading, which the
-list gives as the most common one; tone marks are dropped and u-umlaut is written "v".
+Which readings a character has comes from the per-character table (pinyin_dict.go) of the Debian
+package golang-github-mozillazg-go-pinyin-dev. Which of them is the most common comes from the
+weights of the Debian package rime-data-pinyin-simp (pinyin_simp.dict.yaml), which lists a
+character once per reading with a usage weight: when it weighs at least two of the character's
+readings, the heaviest of those wins (a tie keeps the earlier listed reading); otherwise the first
+listed reading stays. Tone marks are dropped and u-umlaut is written "v".
 
 Usage (from the repository root):
-    apt-get install golang-github-mozillazg-go-pinyin-dev
-    python3 tools/pinyin/generate_table.py [--dict PATH] [--output PATH]
+    apt-get install golang-github-mozillazg-go-pinyin-dev rime-data-pinyin-simp
+    python3 tools/pinyin/generate_table.py [--dict PATH] [--weights PATH] [--output PATH]
 """
 
 import argparse
@@ -19,6 +22,8 @@ import unicodedata
 
 PACKAGE = "golang-github-mozillazg-go-pinyin-dev"
 DEFAULT_DICT = pathlib.Path("/usr/share/gocode/src/github.com/mozillazg/go-pinyin/pinyin_dict.go")
+WEIGHTS_PACKAGE = "rime-data-pinyin-simp"
+DEFAULT_WEIGHTS = pathlib.Path("/usr/share/rime-data/pinyin_simp.dict.yaml")
 REPO_ROOT = pathlib.Path(__file__).resolve().parents[2]
 DEFAULT_OUTPUT = REPO_ROOT / "main" / "core" / "text" / "pinyin_table.cpp"
 
@@ -30,11 +35,13 @@ ENTRY = re.compile(r'^\s*0x([0-9A-Fa-f]+):\s*"([^"]*)",\s*$')
 SYLLABLE = re.compile(r"^[a-z]+$")
 # NFD would split u-umlaut into "u" plus a mark and lose it, so these go to "v" first.
 U_UMLAUT = str.maketrans({c: "v" for c in "üǖǘǚǜ"})
+# The weights file writes lüe and nüe without the umlaut, as input methods type them.
+WEIGHTS_SPELLING = {"lue": "lve", "nue": "nve"}
 
 
-def package_version():
+def package_version(package):
     try:
-        result = subprocess.run(["dpkg-query", "-W", "-f=${Version}", PACKAGE],
+        result = subprocess.run(["dpkg-query", "-W", "-f=${Version}", package],
                                 capture_output=True, text=True, check=True)
         return result.stdout.strip() or "unknown"
     except (OSError, subprocess.CalledProcessError):
@@ -50,16 +57,58 @@ def plain_syllable(reading):
     return plain
 
 
-def read_first_readings(path):
+def read_readings(path):
+    """Plain readings of each code point, in the order the file lists them, without repeats."""
     readings = {}
     with open(path, encoding="utf-8") as source:
         for line in source:
             match = ENTRY.match(line)
             if match:
-                readings[int(match.group(1), 16)] = plain_syllable(match.group(2).split(",")[0])
+                plain = [plain_syllable(r) for r in match.group(2).split(",")]
+                readings[int(match.group(1), 16)] = list(dict.fromkeys(plain))
     if len(readings) < 20000:
         raise ValueError(f"{path}: only {len(readings)} readings found; is this the right file?")
     return readings
+
+
+def read_character_weights(path):
+    """{code point: {syllable: weight}} from the single-character entries of a Rime dictionary."""
+    weights = {}
+    in_body = False
+    with open(path, encoding="utf-8") as source:
+        for line in source:
+            line = line.rstrip("\n")
+            if line == "...":
+                in_body = True
+                continue
+            if not in_body or not line or line.startswith("#"):
+                continue
+            fields = line.split("\t")
+            if len(fields) != 3:
+                raise ValueError(f"{path}: unexpected entry {line!r}")
+            text, code, weight = fields
+            if len(text) != 1:
+                continue
+            syllable = WEIGHTS_SPELLING.get(code, code)
+            if not SYLLABLE.match(syllable):
+                raise ValueError(f"{path}: unexpected reading {code!r} of {text}")
+            per_reading = weights.setdefault(ord(text), {})
+            per_reading[syllable] = per_reading.get(syllable, 0) + int(weight)
+    if len(weights) < 10000:
+        raise ValueError(f"{path}: only {len(weights)} characters found; is this the right file?")
+    return weights
+
+
+def most_common_reading(listed, weights):
+    """The heaviest listed reading when at least two of them are weighed, else the first listed."""
+    weighed = [r for r in listed if r in weights]
+    if len(weighed) < 2:
+        return listed[0]
+    return max(weighed, key=lambda r: (weights[r], -listed.index(r)))
+
+
+def choose_readings(readings, weights):
+    return {cp: most_common_reading(listed, weights.get(cp, {})) for cp, listed in readings.items()}
 
 
 def gbk_syllables(readings):
@@ -76,12 +125,14 @@ def gbk_syllables(readings):
     return table
 
 
-def render(table, syllables, version):
+def render(table, syllables, versions):
     number = {s: i + 1 for i, s in enumerate(syllables)}
     out = []
-    out.append(f"// Generated by tools/pinyin/generate_table.py from {DEFAULT_DICT.name} of the Debian package")
-    out.append(f"// {PACKAGE} {version} (MIT). Do not edit by hand; to regenerate:")
-    out.append(f"//   apt-get install {PACKAGE}")
+    out.append("// Generated by tools/pinyin/generate_table.py from the Debian packages")
+    out.append(f"// {PACKAGE} {versions[0]} (MIT, readings) and")
+    out.append(f"// {WEIGHTS_PACKAGE} {versions[1]} (Apache-2.0, weights).")
+    out.append("// Do not edit by hand; to regenerate:")
+    out.append(f"//   apt-get install {PACKAGE} {WEIGHTS_PACKAGE}")
     out.append("//   python3 tools/pinyin/generate_table.py")
     out.append('#include "main/core/text/pinyin_table.h"')
     out.append("")
@@ -146,17 +197,26 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--dict", type=pathlib.Path, default=DEFAULT_DICT,
                         help=f"pinyin_dict.go of {PACKAGE} (default: %(default)s)")
+    parser.add_argument("--weights", type=pathlib.Path, default=DEFAULT_WEIGHTS,
+                        help=f"pinyin_simp.dict.yaml of {WEIGHTS_PACKAGE} (default: %(default)s)")
     parser.add_argument("--output", type=pathlib.Path, default=DEFAULT_OUTPUT,
                         help="C++ file to write (default: %(default)s)")
     args = parser.parse_args()
-    if not args.dict.is_file():
-        sys.exit(f"{args.dict} not found: apt-get install {PACKAGE}")
+    for path, package in ((args.dict, PACKAGE), (args.weights, WEIGHTS_PACKAGE)):
+        if not path.is_file():
+            sys.exit(f"{path} not found: apt-get install {package}")
 
-    table = gbk_syllables(read_first_readings(args.dict))
+    readings = read_readings(args.dict)
+    chosen = choose_readings(readings, read_character_weights(args.weights))
+    table = gbk_syllables(chosen)
     syllables = sorted({s for s in table if s})
-    args.output.write_text(render(table, syllables, package_version()), encoding="utf-8")
+    versions = (package_version(PACKAGE), package_version(WEIGHTS_PACKAGE))
+    args.output.write_text(render(table, syllables, versions), encoding="utf-8")
     with_reading = sum(1 for s in table if s)
-    print(f"{args.output}: {with_reading} of {len(table)} codes with a reading, {len(syllables)} syllables")
+    first_listed = gbk_syllables({cp: listed[0] for cp, listed in readings.items()})
+    moved = sum(1 for s, first in zip(table, first_listed) if s != first)
+    print(f"{args.output}: {with_reading} of {len(table)} codes with a reading, {len(syllables)} syllables, "
+          f"{moved} codes read other than their first listed reading")
 
 
 if __name__ == "__main__":
