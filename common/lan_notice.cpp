@@ -1,6 +1,6 @@
 #include "common/lan_notice.h"
 
-#include <algorithm>
+#include <QHostAddress>
 
 using namespace Qt::StringLiterals;
 
@@ -11,19 +11,19 @@ namespace {
 // Arrivals of one text kept per path at most; a flood of datagrams cannot grow memory further.
 constexpr std::size_t kMaxPendingPerText = 64;
 
-// Four parts of one to three decimal digits, each 0-255 and without leading zeros (some
-// resolvers would read "010" as octal).
-bool isDottedIpv4(const QString& text)
+// The broadcast address of the subnet `entry` belongs to; null when the subnet has none.
+QHostAddress subnetBroadcast(const QNetworkAddressEntry& entry)
 {
-    const QStringList parts = text.split(u'.');
-    if (parts.size() != 4) return false;
-    return std::all_of(parts.begin(), parts.end(), [](const QString& part) {
-        if (part.isEmpty() || part.size() > 3) return false;
-        if (!std::all_of(part.begin(), part.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
-            return false;
-        if (part.size() > 1 && part.front() == u'0') return false;
-        return part.toInt() <= 255;
-    });
+    const QHostAddress reported = entry.broadcast();
+    if (reported.protocol() == QAbstractSocket::IPv4Protocol && !reported.isLoopback() &&
+        !reported.isBroadcast())
+        return reported;
+    const quint32 ip = entry.ip().toIPv4Address();
+    if (entry.netmask().isNull()) return QHostAddress(ip | 0xFFu);
+    const int prefix = entry.prefixLength();
+    // /0 would be every address there is; /31 and /32 links have no broadcast address.
+    if (prefix < 1 || prefix > 30) return {};
+    return QHostAddress(ip | ~entry.netmask().toIPv4Address());
 }
 
 void pushBounded(std::deque<qint64>& times, qint64 nowMs)
@@ -53,13 +53,22 @@ bool isKnownNotice(const QString& text)
     return knownNotices().contains(text, Qt::CaseSensitive);
 }
 
-QString broadcastAddressFor(const QStringList& localAddresses)
+QString broadcastAddressFor(const QList<NetworkInterfaceState>& interfaces)
 {
-    for (auto it = localAddresses.crbegin(); it != localAddresses.crend(); ++it) {
-        if (!isDottedIpv4(*it)) continue;
-        return it->left(it->lastIndexOf(u'.') + 1) + u"255"_s;
+    for (auto it = interfaces.crbegin(); it != interfaces.crend(); ++it) {
+        if (!it->flags.testFlag(QNetworkInterface::CanBroadcast)) continue;
+        const QList<QNetworkAddressEntry> lan = lanAddressEntries({*it});
+        for (auto entry = lan.crbegin(); entry != lan.crend(); ++entry) {
+            const QHostAddress broadcast = subnetBroadcast(*entry);
+            if (!broadcast.isNull()) return broadcast.toString();
+        }
     }
     return {};
+}
+
+QString lanBroadcastAddress()
+{
+    return broadcastAddressFor(systemNetworkInterfaces());
 }
 
 NoticeDeduplicator::NoticeDeduplicator(std::chrono::milliseconds window)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/local_network.h"
+
 #include <QHash>
 #include <QLatin1StringView>
 #include <QString>
@@ -43,10 +45,16 @@ inline constexpr quint16 kNoticePort = 3218;
 const QStringList& knownNotices();
 bool isKnownNotice(const QString& text);
 
-// Where a notice is broadcast: the last dotted IPv4 address of `localAddresses` with everything
-// after its last '.' replaced by "255" (192.168.1.23 gives 192.168.1.255). Entries that are not
-// dotted IPv4 addresses are skipped; empty when none is left, and then nothing is sent.
-QString broadcastAddressFor(const QStringList& localAddresses);
+// Where a computer with these interfaces broadcasts its notices: the broadcast address of the
+// subnet of its last LAN address (see lanAddressEntries) on an interface that can broadcast, as
+// the interface reports it or as the address's netmask gives it (192.168.1.23/24 gives
+// 192.168.1.255, 10.0.5.7/16 gives 10.0.255.255). Only an address reported without a netmask
+// falls back to a guess: everything after its last '.' replaced by "255". A subnet without a
+// broadcast address (/31, /32) is passed over. Empty when nothing is left, and then nothing is
+// sent. Never a loopback address.
+QString broadcastAddressFor(const QList<NetworkInterfaceState>& interfaces);
+// The same for this computer's interfaces as they are now.
+QString lanBroadcastAddress();
 
 // How a notice reached this program.
 enum class NoticePath { Lan, Database };

@@ -43,9 +43,9 @@ std::optional<QHostAddress> targetAddress(const QString& text)
 
 } // namespace
 
-LanNotifier::LanNotifier(AddressProvider localAddresses, quint16 port, QObject* parent)
+LanNotifier::LanNotifier(BroadcastAddress broadcastAddress, quint16 port, QObject* parent)
     : QObject(parent)
-    , localAddresses_(std::move(localAddresses))
+    , broadcastAddress_(std::move(broadcastAddress))
     , port_(port)
     , socket_(this) // a child, so that moving the notifier to another thread moves the socket too
 {
@@ -73,7 +73,7 @@ void LanNotifier::send(const QString& notice)
         return;
     }
     if (!isKnownNotice(notice) || notice == notice::kNewMessage) return;
-    const QString address = localAddresses_ ? broadcastAddressFor(localAddresses_()) : QString();
+    const QString address = broadcastAddress_ ? broadcastAddress_() : QString();
     const bool broadcast = !address.isEmpty() && writeDatagram(address, notice);
     if (broadcast) arrivals_.noteSent(notice, nowMs());
     const bool notified = notifyDatabase(notice);

@@ -15,7 +15,7 @@ namespace cl {
 class Database;
 
 // Sends and receives LAN notices. One datagram carries one notice: the GBK bytes of its text,
-// nothing else. Notices are broadcast on the subnet of the computer's last address; on
+// nothing else. Notices are broadcast on the subnet the caller names (lanBroadcastAddress()); on
 // PostgreSQL they also travel by LISTEN/NOTIFY so workstations on other subnets hear them.
 // Nothing is acknowledged or retried and failures are not reported: a lost notice only means
 // a list is refreshed later by hand.
@@ -26,12 +26,12 @@ class Database;
 class LanNotifier : public QObject {
     Q_OBJECT
 public:
-    // The computer's address list, read again before every broadcast.
-    using AddressProvider = std::function<QStringList()>;
+    // Where notices are broadcast, asked again before every broadcast; empty: nowhere.
+    using BroadcastAddress = std::function<QString()>;
 
     // Listens on `port` (shared, so several programs of one computer can listen together) and
     // sends to the same port. When the port cannot be bound the notifier can still send.
-    explicit LanNotifier(AddressProvider localAddresses, quint16 port = kNoticePort,
+    explicit LanNotifier(BroadcastAddress broadcastAddress, quint16 port = kNoticePort,
                          QObject* parent = nullptr);
     ~LanNotifier() override;
 
@@ -39,8 +39,8 @@ public:
     quint16 port() const { return port_; }
 
     // Broadcasts `notice` (one of knownNotices() except "new message") and, when attached,
-    // notifies the database. No datagram goes out when the address list yields no broadcast
-    // address; when nothing went out at all, this program does not hear the notice either.
+    // notifies the database. No datagram goes out when there is no broadcast address; when
+    // nothing went out at all, this program does not hear the notice either.
     // May be called from any thread; the work is done on the notifier's thread.
     // Inside an open transaction the NOTIFY copy goes out at commit and not at all on rollback.
     void send(const QString& notice);
@@ -69,7 +69,7 @@ private:
     void deliverOwn(const QString& notice);
     qint64 nowMs() const { return clock_.elapsed(); }
 
-    AddressProvider localAddresses_;
+    BroadcastAddress broadcastAddress_;
     quint16 port_;
     QUdpSocket socket_;
     QElapsedTimer clock_;

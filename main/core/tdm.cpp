@@ -60,9 +60,9 @@ StartupResult Tdm::start()
     const StartupResult result = sequence_.run();
     if (result != StartupResult::Ready) return result;
     db_ = sequence_.takeDatabase();
-    login_ = std::make_unique<LoginService>(*db_, ini().cipherKey(), &localAddresses);
+    login_ = std::make_unique<LoginService>(*db_, ini().cipherKey(), [] { return localAddresses(); });
     // Notices of other workstations (and of this one) refresh the lists that joined them.
-    notices_ = std::make_unique<LanNotifier>(&localAddresses);
+    notices_ = std::make_unique<LanNotifier>(&lanBroadcastAddress);
     notices_->attachDatabase(*db_);
     connect(notices_.get(), &LanNotifier::noticeReceived, this,
             [](const QString& notice) { NoticeRegistry::instance().dispatch(notice); });

@@ -61,8 +61,8 @@ TEST_F(ConnectionLossTest, NoticesArriveAgainAfterTheConnectionWasReopened)
 {
     auto otherDb = scratch_->connect(u"workstation-2"_s);
     // Different ports: the database is the only way between them.
-    cl::LanNotifier first(cl::test::loopbackAddresses, cl::test::freePort());
-    cl::LanNotifier second(cl::test::loopbackAddresses, cl::test::freePort());
+    cl::LanNotifier first(cl::test::loopbackBroadcast, cl::test::freePort());
+    cl::LanNotifier second(cl::test::loopbackBroadcast, cl::test::freePort());
     first.attachDatabase(*db_);
     second.attachDatabase(*otherDb);
 

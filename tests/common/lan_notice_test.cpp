@@ -1,4 +1,5 @@
 #include "common/lan_notice.h"
+#include "tests/support/network_interfaces.h"
 
 #include <gtest/gtest.h>
 #include <ostream>
@@ -46,25 +47,50 @@ TEST(LanNoticeTest, VocabularyIsExact)
         EXPECT_FALSE(cl::isKnownNotice(near)) << near.toStdString();
 }
 
-TEST(LanNoticeTest, BroadcastAddressIsLastAddressWith255)
+// The subnet of the last LAN address, as its interface gives it; never the loopback.
+TEST(LanNoticeTest, BroadcastAddressComesFromTheInterfaces)
 {
+    using namespace cl::test;
+    const auto office =
+        adapter(kEthernet, {address(u"192.168.1.23/24"_s, u"192.168.1.255"_s), address(u"fe80::1/64"_s)});
     const struct {
-        QStringList addresses;
+        const char* name;
+        QList<cl::NetworkInterfaceState> interfaces;
         QString broadcast;
     } cases[] = {
-        {{u"192.168.1.23"_s}, u"192.168.1.255"_s},
-        {{u"10.0.5.7"_s}, u"10.0.5.255"_s},
-        {{u"127.0.0.1"_s}, u"127.0.0.255"_s},
-        {{u"192.168.1.23"_s, u"10.0.0.8"_s}, u"10.0.0.255"_s},
-        {{}, u""_s},
-        {{u"10.0.0.8"_s, u"fe80::1"_s}, u"10.0.0.255"_s},
-        {{u"10.0.0.8"_s, u"garbage"_s, u""_s}, u"10.0.0.255"_s},
-        {{u"10.0.0.8"_s, u"1.2.3"_s, u"1.2.3.4.5"_s, u"256.1.1.1"_s, u"1.2.3.-4"_s}, u"10.0.0.255"_s},
-        {{u"10.0.0.8"_s, u" 10.0.0.9"_s, u"010.0.0.9"_s, u"1..2.3"_s, u"1.2.3.4."_s}, u"10.0.0.255"_s},
-        {{u"garbage"_s}, u""_s},
+        {"workstation whose name resolves to 127.0.1.1", {loopbackInterface(), office}, u"192.168.1.255"_s},
+        {"only address 10.0.5.7/24", {adapter(kEthernet, {address(u"10.0.5.7/24"_s)})}, u"10.0.5.255"_s},
+        {"netmask, not a guess", {adapter(kEthernet, {address(u"10.0.5.7/16"_s)})}, u"10.0.255.255"_s},
+        {"reported broadcast",
+         {adapter(kEthernet, {address(u"172.16.5.9/20"_s, u"172.16.15.255"_s)})},
+         u"172.16.15.255"_s},
+        {"two adapters: the last one",
+         {office, adapter(kEthernet, {address(u"10.0.0.7/8"_s)})},
+         u"10.255.255.255"_s},
+        {"adapter without a link",
+         {office, adapter(kNoLink, {address(u"10.0.0.7/8"_s)})},
+         u"192.168.1.255"_s},
+        {"adapter switched off",
+         {office, adapter(kSwitchedOff, {address(u"10.0.0.7/8"_s)})},
+         u"192.168.1.255"_s},
+        {"tunnel cannot broadcast",
+         {office, adapter(kPointToPoint, {address(u"10.8.0.6/24"_s)})},
+         u"192.168.1.255"_s},
+        {"no broadcast on /31 and /32",
+         {office, adapter(kEthernet, {address(u"100.64.0.1/32"_s), address(u"100.64.1.0/31"_s)})},
+         u"192.168.1.255"_s},
+        {"no netmask reported: /24 guessed",
+         {adapter(kEthernet, {address(u"192.168.7.40"_s)})},
+         u"192.168.7.255"_s},
+        {"loopback only", {loopbackInterface()}, u""_s},
+        {"loopback address on another interface",
+         {loopbackInterface(), adapter(kEthernet, {address(u"127.0.1.1/8"_s, u"127.255.255.255"_s)})},
+         u""_s},
+        {"IPv6 only", {adapter(kEthernet, {address(u"fe80::1/64"_s), address(u"2001:db8::5/64"_s)})}, u""_s},
+        {"no interfaces", {}, u""_s},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(cl::broadcastAddressFor(c.addresses), c.broadcast) << c.addresses.join(u',').toStdString();
+        EXPECT_EQ(cl::broadcastAddressFor(c.interfaces), c.broadcast) << c.name;
 }
 
 // One event seen by the deduplicator: a send of this program, or a copy arriving by a path.

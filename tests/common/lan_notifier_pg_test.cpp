@@ -13,7 +13,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 using cl::test::freePort;
-using cl::test::loopbackAddresses;
+using cl::test::loopbackBroadcast;
 using cl::test::texts;
 constexpr int kWaitMs = cl::test::kNoticeWaitMs;
 
@@ -39,8 +39,8 @@ protected:
     void startNotifiers(bool samePort)
     {
         const quint16 port = freePort();
-        first_ = std::make_unique<cl::LanNotifier>(loopbackAddresses, port);
-        second_ = std::make_unique<cl::LanNotifier>(loopbackAddresses, samePort ? port : freePort());
+        first_ = std::make_unique<cl::LanNotifier>(loopbackBroadcast, port);
+        second_ = std::make_unique<cl::LanNotifier>(loopbackBroadcast, samePort ? port : freePort());
         first_->attachDatabase(*firstDb_);
         second_->attachDatabase(*secondDb_);
     }

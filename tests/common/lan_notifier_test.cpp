@@ -14,7 +14,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 using cl::test::freePort;
-using cl::test::loopbackAddresses;
+using cl::test::loopbackBroadcast;
 using cl::test::texts;
 constexpr int kWaitMs = cl::test::kNoticeWaitMs;
 
@@ -27,8 +27,8 @@ protected:
 // earlier one would have arrived before it.
 TEST_F(LanNotifierTest, NoticeReachesEveryListenerOnce)
 {
-    cl::LanNotifier sender(loopbackAddresses, port_);
-    cl::LanNotifier listener(loopbackAddresses, port_);
+    cl::LanNotifier sender(loopbackBroadcast, port_);
+    cl::LanNotifier listener(loopbackBroadcast, port_);
     ASSERT_TRUE(sender.isListening());
     ASSERT_TRUE(listener.isListening());
     QSignalSpy heardBySender(&sender, &cl::LanNotifier::noticeReceived);
@@ -47,7 +47,7 @@ TEST_F(LanNotifierTest, NoticeReachesEveryListenerOnce)
 
 TEST_F(LanNotifierTest, OnlyKnownNoticesAreHeard)
 {
-    cl::LanNotifier listener(loopbackAddresses, port_);
+    cl::LanNotifier listener(loopbackBroadcast, port_);
     QSignalSpy heard(&listener, &cl::LanNotifier::noticeReceived);
     QUdpSocket raw;
     const QByteArray ignored[] = {
@@ -78,9 +78,9 @@ TEST_F(LanNotifierTest, WireCarriesBareGbkBytes)
     QUdpSocket operatorDesk;
     ASSERT_TRUE(operatorDesk.bind(QHostAddress(u"127.0.0.2"_s), port_,
                                   QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint));
-    cl::LanNotifier sender(loopbackAddresses, port_);
-    cl::LanNotifier unresolved([] { return QStringList{}; }, port_);
-    cl::LanNotifier garbled([] { return QStringList{u"no address"_s}; }, port_);
+    cl::LanNotifier sender(loopbackBroadcast, port_);
+    cl::LanNotifier unresolved([] { return QString(); }, port_);
+    cl::LanNotifier garbled([] { return u"no address"_s; }, port_);
     QSignalSpy heardByUnresolved(&unresolved, &cl::LanNotifier::noticeReceived);
 
     unresolved.send(cl::notice::kChangeClient); // no address: nothing is sent
@@ -108,7 +108,7 @@ TEST_F(LanNotifierTest, WireCarriesBareGbkBytes)
 // A directed notice to this computer is the delivery itself, not an echo to drop.
 TEST_F(LanNotifierTest, DirectedNoticeToThisComputerIsHeard)
 {
-    cl::LanNotifier desk(loopbackAddresses, port_);
+    cl::LanNotifier desk(loopbackBroadcast, port_);
     QSignalSpy heard(&desk, &cl::LanNotifier::noticeReceived);
     desk.sendTo(u"127.0.0.1"_s, cl::notice::kNewMessage);
     ASSERT_TRUE(heard.wait(kWaitMs));
@@ -142,7 +142,7 @@ TEST_F(LanNotifierProcessTest, AnotherProgramHearsOurNotice)
 {
     startProbe({u"--listen"_s});
     ASSERT_EQ(readLine(), u"listening"_s);
-    cl::LanNotifier sender(loopbackAddresses, port_);
+    cl::LanNotifier sender(loopbackBroadcast, port_);
     sender.send(cl::notice::kChangeEntrust);
     EXPECT_EQ(readLine(), QString(cl::notice::kChangeEntrust));
     ASSERT_TRUE(probe_.waitForFinished(kWaitMs));
@@ -151,9 +151,9 @@ TEST_F(LanNotifierProcessTest, AnotherProgramHearsOurNotice)
 
 TEST_F(LanNotifierProcessTest, WeHearAnotherProgramsNotice)
 {
-    cl::LanNotifier listener(loopbackAddresses, port_);
+    cl::LanNotifier listener(loopbackBroadcast, port_);
     QSignalSpy heard(&listener, &cl::LanNotifier::noticeReceived);
-    startProbe({u"--send"_s, cl::notice::kChangeBalance, u"--address"_s, loopbackAddresses().front()});
+    startProbe({u"--send"_s, cl::notice::kChangeBalance, u"--broadcast"_s, loopbackBroadcast()});
     ASSERT_TRUE(probe_.waitForFinished(kWaitMs));
     EXPECT_EQ(probe_.exitCode(), 0);
     ASSERT_TRUE(heard.wait(kWaitMs));

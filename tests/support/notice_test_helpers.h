@@ -16,11 +16,12 @@ namespace cl::test {
 
 inline constexpr int kNoticeWaitMs = 3000;
 
-// Everything stays on loopback: 127.255.255.1 gives 127.255.255.255, the broadcast address of
-// the loopback interface, which (like a subnet broadcast) reaches every socket on the port.
-inline QStringList loopbackAddresses()
+// Everything stays on loopback: 127.255.255.255, the broadcast address of the loopback
+// interface, reaches every socket on the port like a subnet broadcast does. (Programs never
+// broadcast there; these tests stand the loopback in for a LAN.)
+inline QString loopbackBroadcast()
 {
-    return {QStringLiteral("127.255.255.1")};
+    return QStringLiteral("127.255.255.255");
 }
 
 // A port nobody uses at the moment, so parallel test runs do not hear each other.

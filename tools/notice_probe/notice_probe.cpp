@@ -1,7 +1,7 @@
 // Takes part in LAN notices as a separate program, for the test that two processes hear each
 // other. Either listens: prints "listening" once bound, then the first notice heard, and exits
-// 0 (1 when none comes within --timeout ms); or sends one notice broadcast on the subnet of
-// --address and exits.
+// 0 (1 when none comes within --timeout ms); or sends one notice broadcast to --broadcast and
+// exits.
 #include "common/lan_notifier.h"
 
 #include <QCommandLineParser>
@@ -28,13 +28,13 @@ int main(int argc, char* argv[])
     const QCommandLineOption port(u"port"_s, u"UDP port."_s, u"port"_s, QString::number(cl::kNoticePort));
     const QCommandLineOption listen(u"listen"_s, u"Print the first notice heard."_s);
     const QCommandLineOption send(u"send"_s, u"Notice to broadcast."_s, u"text"_s);
-    const QCommandLineOption address(u"address"_s, u"Local address whose subnet is used."_s, u"address"_s);
+    const QCommandLineOption broadcast(u"broadcast"_s, u"Broadcast address to send to."_s, u"address"_s);
     const QCommandLineOption timeout(u"timeout"_s, u"How long to listen, ms."_s, u"ms"_s, u"5000"_s);
-    parser.addOptions({port, listen, send, address, timeout});
+    parser.addOptions({port, listen, send, broadcast, timeout});
     parser.process(app);
 
-    const QStringList addresses = parser.isSet(address) ? QStringList{parser.value(address)} : QStringList{};
-    cl::LanNotifier notifier([addresses] { return addresses; }, parser.value(port).toUShort());
+    const QString target = parser.value(broadcast);
+    cl::LanNotifier notifier([target] { return target; }, parser.value(port).toUShort());
     if (parser.isSet(send)) {
         notifier.send(parser.value(send));
         return 0;

@@ -15,9 +15,13 @@ ConnectionWatchdog::ConnectionWatchdog(Database& db, Hooks hooks, QObject* paren
     : QObject(parent)
     , db_(db)
     , hooks_(std::move(hooks))
+    , probe_(db.settings(), db.programDir())
 {
     timer_.setInterval(kIntervalMs);
     connect(&timer_, &QTimer::timeout, this, &ConnectionWatchdog::check);
+    answerDeadline_.setSingleShot(true);
+    connect(&answerDeadline_, &QTimer::timeout, this, &ConnectionWatchdog::onNoAnswer);
+    connect(&probe_, &ConnectionProbe::answered, this, &ConnectionWatchdog::onProbeAnswer);
 }
 
 void ConnectionWatchdog::arm()
@@ -28,19 +32,52 @@ void ConnectionWatchdog::arm()
 void ConnectionWatchdog::disarm()
 {
     timer_.stop();
+    // A look under way is given up too: whoever stops the watchdog may be about to use the
+    // connection from another thread.
+    looking_ = false;
+    answerDeadline_.stop();
 }
 
 void ConnectionWatchdog::check()
 {
-    if (db_.ping()) return;
+    if (looking_) return;
+    looking_ = true;
+    probe_.start();
+    answerDeadline_.start(answerWait_);
+}
+
+void ConnectionWatchdog::onProbeAnswer(bool alive)
+{
+    if (!looking_) return; // too late: the look has ended without it
+    looking_ = false;
+    answerDeadline_.stop();
+    // The server has just answered the probe, so the own connection's round trip is quick.
+    if (alive && db_.ping()) {
+        emit lookDone();
+        return;
+    }
+    connectionLost();
+}
+
+void ConnectionWatchdog::onNoAnswer()
+{
+    if (!looking_) return;
+    looking_ = false;
+    connectionLost();
+}
+
+void ConnectionWatchdog::connectionLost()
+{
     // No second question while this one is open.
     disarm();
     if (hooks_.askQuit(kQuestion)) {
         hooks_.quit();
+        emit lookDone();
         return;
     }
     reconnect();
     arm();
+    emit lookDone();
 }
 
 void ConnectionWatchdog::reconnect()

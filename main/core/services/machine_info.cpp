@@ -1,6 +1,5 @@
 #include "main/core/services/machine_info.h"
 
-#include <QHostAddress>
 #include <QHostInfo>
 
 #if defined(__GLIBC__)
@@ -16,11 +15,14 @@ QString computerName()
 
 QStringList localAddresses()
 {
+    return localAddresses(systemNetworkInterfaces());
+}
+
+QStringList localAddresses(const QList<NetworkInterfaceState>& interfaces)
+{
     QStringList addresses;
-    const QHostInfo info = QHostInfo::fromName(QHostInfo::localHostName());
-    for (const QHostAddress& address : info.addresses()) {
-        if (address.protocol() == QAbstractSocket::IPv4Protocol) addresses << address.toString();
-    }
+    for (const QNetworkAddressEntry& entry : lanAddressEntries(interfaces))
+        addresses << entry.ip().toString();
     return addresses;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/local_network.h"
+
 #include <QStringList>
 
 namespace cl {
@@ -7,9 +9,12 @@ namespace cl {
 // The computer's name; empty when it cannot be read.
 QString computerName();
 
-// Every IPv4 address the computer's name resolves to, in the resolver's order; empty when the
-// name does not resolve.
+// This computer's IPv4 addresses on its LAN (see lanAddressEntries), dotted, in the system's
+// order; empty when it has none. Read from the network interfaces, so it never waits for a
+// name lookup.
 QStringList localAddresses();
+// The same for a computer with these interfaces.
+QStringList localAddresses(const QList<NetworkInterfaceState>& interfaces);
 
 // Gives memory that is no longer used back to the system (called after closing windows).
 void trimMemory();
