@@ -14,7 +14,7 @@ saves=250
 run_one() { # $1: backend name, $2: folder holding clini/cl.ini
   local dir=$2
   cp "$dblink" "$dir/dblink"
-  "$dir/dblink" --create-database --admin-password bench >/dev/null
+  printf 'bench-admin\n' | "$dir/dblink" --create-database --admin-password-stdin >/dev/null
   local start end
   start=$EPOCHREALTIME
   for _ in $(seq $processes); do

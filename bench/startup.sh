@@ -16,7 +16,7 @@ cp runtime/clini/cl.ini "$work/clini/cl.ini"
 export QT_QPA_PLATFORM=offscreen
 
 # The first start creates the database; it is not measured.
-"$work/澄岚汽修汽配管理软件" --admin-password bench --lock-dir "$work" --quit-when-shown 2>/dev/null
+printf 'bench-admin\n' | "$work/澄岚汽修汽配管理软件" --admin-password-stdin --lock-dir "$work" --quit-when-shown 2>/dev/null
 
 for _ in $(seq "$runs"); do
   start=$EPOCHREALTIME
@@ -33,7 +33,7 @@ sort -n -k1 "$work/times" | awk -v n="$runs" '
 # measures it itself.
 : >"$work/login-times"
 for _ in $(seq "$runs"); do
-  echo bench | "$work/澄岚汽修汽配管理软件" --lock-dir "$work" --login-as 管理员 2>/dev/null | tail -n 1 >>"$work/login-times"
+  echo bench-admin | "$work/澄岚汽修汽配管理软件" --lock-dir "$work" --login-as 管理员 2>/dev/null | tail -n 1 >>"$work/login-times"
 done
 sort -n "$work/login-times" | awk -v n="$runs" '
   { t[NR] = $1 }

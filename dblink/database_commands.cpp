@@ -4,6 +4,7 @@
 #include "main/core/schema/new_database.h"
 #include "main/core/schema/schema_upgrade.h"
 #include "main/core/schema/upgrade_steps.h"
+#include "main/core/security/password_rule.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -25,7 +26,12 @@ QString describe(const ConnectionSettings& settings, const QString& programDir)
 int createDatabaseCommand(const QString& programDir, const QString& adminPassword, QTextStream& out)
 {
     if (adminPassword.trimmed().isEmpty()) {
-        out << "--create-database needs --admin-password: the administrator's password of the new database\n";
+        out << "--create-database needs the administrator's password of the new database: "
+               "--admin-password-stdin, --admin-password-file PATH or --admin-password\n";
+        return 2;
+    }
+    if (const std::optional<QString> violation = passwordRuleViolation(adminPassword)) {
+        out << "not created: the administrator password is not accepted: " << *violation << '\n';
         return 2;
     }
     ClIni ini = ClIni::load(programDir);

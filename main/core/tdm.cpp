@@ -1,7 +1,6 @@
 #include "main/core/tdm.h"
 
 #include "common/notice_registry.h"
-#include "main/core/services/current_operator.h"
 #include "main/core/services/machine_info.h"
 #include "main/core/version.h"
 
@@ -23,22 +22,23 @@ Tdm::Tdm(StartupOptions options, StartupUi& ui, ProgramStarter& starter, QObject
 
 void Tdm::announceLogin()
 {
-    notices_->send(notice::kMyOnline);
+    announceOnNetwork(QString(notice::kMyOnline));
     watchdog_->arm();
 }
 
-Tdm::~Tdm()
+void Tdm::announceDownline()
 {
-    // Leaving the program marks the operator offline, tells the others and records the exit.
-    if (login_ && !CurrentOperator::id().isEmpty()) {
-        try {
-            notices_->send(notice::kMyDownline);
-            login_->logOut();
-        } catch (const DbError&) {
-            // The connection may be gone by now; the program ends anyway.
-        }
-    }
+    announceOnNetwork(QString(notice::kMyDownline));
 }
+
+void Tdm::announceOnNetwork(const QString& notice)
+{
+    // A computer without an address is on no network: there is nobody to tell.
+    if (!localAddresses().isEmpty()) notices_->send(notice);
+}
+
+// Leaving the program is done by the main window when it closes (see leaveProgram).
+Tdm::~Tdm() = default;
 
 ConnectionWatchdog::Hooks Tdm::watchdogHooks()
 {

@@ -36,9 +36,12 @@ public:
 
     // After a successful login: tells the other workstations and arms the connection watchdog.
     void announceLogin();
+    // After the operator was marked offline: tells the other workstations.
+    void announceDownline();
 
 private:
     void offerUpdate(const UpdateInfo& info);
+    void announceOnNetwork(const QString& notice);
     ConnectionWatchdog::Hooks watchdogHooks();
 
     StartupOptions options_;

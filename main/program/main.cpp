@@ -3,6 +3,7 @@
 #include "main/core/forms/standard_form_context.h"
 #include "main/core/forms/tfrm_wel.h"
 #include "main/core/mainwindow/tfrm_main.h"
+#include "main/core/security/password_source.h"
 #include "main/core/tdm.h"
 #include "main/core/windows/system_message_box.h"
 #include "main/core/windows/tfrm_login.h"
@@ -12,51 +13,92 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTextStream>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// Every option of the main program; parsed before the windowing system is touched, so that
+// "--help" works on a computer without a screen.
+struct ProgramOptions {
+    QCommandLineParser parser;
+    cl::AdminPasswordOptions adminPassword;
+    QCommandLineOption lockDir{u"lock-dir"_s, u"Folder of the single-instance lock."_s, u"folder"_s,
+                               QDir::tempPath()};
+    QCommandLineOption quitWhenShown{u"quit-when-shown"_s,
+                                     u"Quit as soon as the login window is shown (start-up timing)."_s};
+    QCommandLineOption loginAs{u"login-as"_s,
+                               u"Log in with this operator name and the password read from the next line of "
+                               u"standard input, show the main window and quit (timing)."_s,
+                               u"name"_s};
+
+    ProgramOptions()
+    {
+        parser.setApplicationDescription(u"汽修汽配管理软件"_s);
+        parser.addHelpOption();
+        adminPassword.addTo(parser);
+        parser.addOptions({lockDir, quitWhenShown, loginAs});
+    }
+
+    // True when the command line asks for the help text. Unknown options (the toolkit's own,
+    // such as -platform) do not matter here; the full parse with the application reports them.
+    bool asksForHelp(int argc, char* argv[])
+    {
+        QStringList arguments;
+        for (int i = 0; i < argc; ++i)
+            arguments << QString::fromLocal8Bit(argv[i]);
+        parser.parse(arguments);
+        return parser.isSet(u"help"_s) || parser.isSet(u"help-all"_s);
+    }
+};
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
+    ProgramOptions options;
+    if (options.asksForHelp(argc, argv)) {
+        // Prints the help text and ends; a core application needs no display. The toolkit's
+        // own options (-platform and the like) may stand beside --help.
+        QCoreApplication core(argc, argv);
+        options.parser.showHelp(0);
+    }
+
     cl::GuardedApplication app(argc, argv);
     QApplication::setApplicationName(cl::StartupSequence::applicationTitle());
     cl::installChineseQtTranslations(app);
     app.setFailurePresenter([](const cl::FailureText& failure) {
         cl::SystemMessageBox::present(failure.headline, failure.detail);
     });
-
-    QCommandLineParser parser;
-    parser.setApplicationDescription(u"汽修汽配管理软件"_s);
-    parser.addHelpOption();
-    const QCommandLineOption adminPassword(u"admin-password"_s,
-                                           u"Administrator password of a new database (scripted set-ups)."_s,
-                                           u"password"_s);
-    const QCommandLineOption lockDir(u"lock-dir"_s, u"Folder of the single-instance lock."_s, u"folder"_s,
-                                     QDir::tempPath());
-    const QCommandLineOption quitWhenShown(u"quit-when-shown"_s,
-                                           u"Quit as soon as the login window is shown (start-up timing)."_s);
-    const QCommandLineOption loginAs(
-        u"login-as"_s,
-        u"Log in with this operator name and the password read from standard input, "
-        u"show the main window and quit (timing)."_s,
-        u"name"_s);
-    parser.addOptions({adminPassword, lockDir, quitWhenShown, loginAs});
+    QCommandLineParser& parser = options.parser;
     parser.process(app);
 
-    cl::StartupOptions options;
-    options.programDir = QApplication::applicationDirPath();
-    options.lockDir = parser.value(lockDir);
-    options.adminPassword = parser.value(adminPassword);
+    // Unbuffered, so each reader takes only its own line of standard input.
+    QFile standardInput;
+    if (!standardInput.open(stdin, QIODevice::ReadOnly | QIODevice::Unbuffered)) return 2;
+    const cl::AdminPasswordOptions::Choice adminPassword =
+        options.adminPassword.resolve(parser, standardInput);
+    if (!adminPassword.error.isEmpty()) {
+        QTextStream(stderr) << adminPassword.error << Qt::endl;
+        return 2;
+    }
+
+    cl::StartupOptions startup;
+    startup.programDir = QApplication::applicationDirPath();
+    startup.lockDir = parser.value(options.lockDir);
+    startup.adminPassword = adminPassword.password.value_or(QString());
 
     cl::WidgetStartupUi ui;
     cl::ProcessStarter starter;
-    cl::Tdm dm(options, ui, starter);
+    cl::Tdm dm(startup, ui, starter);
     if (dm.start() != cl::StartupResult::Ready) return 1;
 
     // The welcome window stands on screen while the remaining windows are made.
     auto welcome = std::make_unique<cl::Tfrm_wel>();
-    if (!parser.isSet(loginAs)) {
+    if (!parser.isSet(options.loginAs)) {
         welcome->show();
         QApplication::processEvents();
     }
@@ -65,14 +107,13 @@ int main(int argc, char* argv[])
     });
     welcome.reset();
     QElapsedTimer sinceLogin;
-    if (parser.isSet(loginAs)) {
+    if (parser.isSet(options.loginAs)) {
         // Timing from the login to the main window: log in without the window.
-        QTextStream in(stdin);
-        const QString password = in.readLine();
+        const QString password = cl::readPasswordLine(standardInput).value_or(QString());
         sinceLogin.start();
-        if (dm.login().logIn(parser.value(loginAs), password)) return 2;
+        if (dm.login().logIn(parser.value(options.loginAs), password)) return 2;
     } else {
-        if (parser.isSet(quitWhenShown)) {
+        if (parser.isSet(options.quitWhenShown)) {
             // Start-up timing ends when the login window is on screen.
             QTimer::singleShot(0, &app, [&login] { login.reject(); });
         }
@@ -85,11 +126,12 @@ int main(int argc, char* argv[])
     environment.form = cl::standardFormContext(dm.db(), dm.catalog());
     environment.login = &dm.login();
     environment.programDir = dm.programDir();
+    cl::MainWindowHooks hooks = cl::MainWindowHooks::standard();
+    hooks.announceDownline = [&dm] { dm.announceDownline(); };
     cl::Tfrm_main window(cl::CommandCatalogue::standard(), environment,
-                         {dm.ini().commPort(), dm.ini().openCommPortAtStart()}, dm.serial(),
-                         cl::MainWindowHooks::standard());
+                         {dm.ini().commPort(), dm.ini().openCommPortAtStart()}, dm.serial(), hooks);
     window.start();
-    if (parser.isSet(loginAs)) {
+    if (parser.isSet(options.loginAs)) {
         // Prints the milliseconds from the login to the main window on screen.
         QTimer::singleShot(0, &app, [&window, &sinceLogin] {
             QTextStream(stdout) << sinceLogin.elapsed() << Qt::endl;

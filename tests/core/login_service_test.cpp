@@ -1,3 +1,4 @@
+#include "common/unit_of_work.h"
 #include "main/core/login/login_service.h"
 #include "main/core/schema/new_database.h"
 #include "main/core/security/password_cipher.h"
@@ -78,10 +79,49 @@ TEST_P(LoginServiceTest, SuccessMarksTheOperatorOnlineAndWritesTheJournal)
     EXPECT_EQ(row.value(1).toString(), u"192.168.1.23\r\n10.0.0.7\r\n"_s);
     EXPECT_EQ(db().scalar(u"SELECT 明细 FROM journal_st WHERE 模块 = '用户登录'"_s).toString(),
               u"用户：管理员"_s);
+    EXPECT_EQ(db().scalar(u"SELECT operateid FROM journal WHERE modul = '用户登录'"_s).toString(),
+              u"WK888"_s);
+    row.finish();
 
-    login->logOut();
-    EXPECT_EQ(db().scalar(u"SELECT online FROM worker WHERE workerid = 'WK888'"_s).toString(), u"离线"_s);
-    EXPECT_EQ(db().scalar(u"SELECT COUNT(*) FROM journal WHERE modul = '用户退出系统'"_s).toInt(), 1);
+    login->markOffline();
+    row = db().exec(u"SELECT online, localip FROM worker WHERE workerid = 'WK888'"_s);
+    ASSERT_TRUE(row.next());
+    EXPECT_EQ(row.value(0).toString(), u"离线"_s);
+    EXPECT_EQ(row.value(1).toString(), QString());
+    row.finish();
+    EXPECT_EQ(db().scalar(u"SELECT COUNT(*) FROM journal WHERE modul = '用户退出系统'"_s).toInt(), 0);
+    login->recordExit();
+    EXPECT_EQ(db().scalar(u"SELECT describes FROM journal WHERE modul = '用户退出系统'"_s).toString(),
+              u"用户：管理员"_s);
+}
+
+// Checking a password is slow on purpose; it must not keep other workstations from writing.
+TEST_P(LoginServiceTest, PasswordIsCheckedWithoutTakingTheWriteLock)
+{
+    std::unique_ptr<cl::Database> other = scratch().connect(u"other-workstation"_s);
+    cl::UnitOfWork holding(*other);
+    holding.lockTableExclusive(u"worker"_s);
+    other->execute(u"UPDATE worker SET online = '在线' WHERE workerid = 'WK888'"_s);
+
+    const auto refusal = login->logIn(u"管理员"_s, u"wrong"_s);
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(refusal->headline, u"密码错误，请重新输入！"_s);
+    holding.rollback();
+}
+
+// The operator becomes the current operator only once his login is committed.
+TEST_P(LoginServiceTest, LoginThatCannotBeWrittenLeavesNobodyLoggedIn)
+{
+    db().execute(u"ALTER TABLE journal RENAME TO journal_elsewhere"_s);
+    EXPECT_THROW(login->logIn(u"管理员"_s, u"admin"_s), cl::DbError);
+    EXPECT_TRUE(cl::CurrentOperator::id().isEmpty());
+    EXPECT_NE(db().scalar(u"SELECT online FROM worker WHERE workerid = 'WK888'"_s).toString(), u"在线"_s);
+
+    // Leaving the program then records nobody's exit.
+    db().execute(u"ALTER TABLE journal_elsewhere RENAME TO journal"_s);
+    login->markOffline();
+    login->recordExit();
+    EXPECT_EQ(db().scalar(u"SELECT COUNT(*) FROM journal"_s).toInt(), 0);
 }
 
 TEST_P(LoginServiceTest, DepartmentsAndTheirLiveOperators)
@@ -110,11 +150,31 @@ TEST_P(LoginServiceTest, ChangingOnesOwnPassword)
 {
     ASSERT_FALSE(login->logIn(u"管理员"_s, u"admin"_s));
     using C = cl::LoginService::PasswordChange;
-    EXPECT_EQ(login->changeOwnPassword(u"nope"_s, u"new"_s, u"new"_s), C::WrongOldPassword);
-    EXPECT_EQ(login->changeOwnPassword(u"admin"_s, u"new"_s, u"neu"_s), C::Mismatch);
-    EXPECT_EQ(login->changeOwnPassword(u"admin"_s, u" new "_s, u"new"_s), C::Changed);
+    struct Case {
+        QString oldPassword, newPassword, confirmation;
+        C kind;
+        QString message;
+    };
+    const QString tooLong(65, u'x');
+    const Case refusals[] = {
+        {u"nope"_s, u"newpass"_s, u"newpass"_s, C::WrongOldPassword, u"原密码错误，请重新输入"_s},
+        {u"admin"_s, u"newpass"_s, u"newpasz"_s, C::Mismatch, u"两次密码不同，请重新输入"_s},
+        {u"admin"_s, u"new"_s, u"new"_s, C::BreaksRule, u"密码须为6到64个字符，现在是3个字符。"_s},
+        {u"admin"_s, QString(), QString(), C::BreaksRule, u"密码须为6到64个字符，现在是0个字符。"_s},
+        {u"admin"_s, tooLong, tooLong, C::BreaksRule, u"密码须为6到64个字符，现在是65个字符。"_s},
+    };
+    for (const Case& c : refusals) {
+        const auto result = login->changeOwnPassword(c.oldPassword, c.newPassword, c.confirmation);
+        EXPECT_EQ(result.kind, c.kind) << c.message.toStdString();
+        EXPECT_EQ(result.message, c.message);
+    }
+    EXPECT_EQ(refusal(u"管理员"_s, u"admin"_s), QString()); // unchanged so far
+
+    const auto changed = login->changeOwnPassword(u"admin"_s, u" newpass "_s, u"newpass"_s);
+    EXPECT_EQ(changed.kind, C::Changed);
+    EXPECT_EQ(changed.message, u"密码修改成功！"_s);
     EXPECT_EQ(refusal(u"管理员"_s, u"admin"_s), u"密码错误，请重新输入！"_s);
-    EXPECT_EQ(refusal(u"管理员"_s, u"new"_s), QString());
+    EXPECT_EQ(refusal(u"管理员"_s, u"newpass"_s), QString());
     EXPECT_EQ(db().scalar(u"SELECT COUNT(*) FROM journal WHERE modul = '密码修改'"_s).toInt(), 1);
 }
 

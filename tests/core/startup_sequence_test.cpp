@@ -152,20 +152,54 @@ TEST_F(StartupSequenceTest, EmbeddedDefaultCreatesTheDatabaseOnFirstStart)
 TEST_F(StartupSequenceTest, PasswordFromTheCommandLineAsksNothing)
 {
     writeIni("[odbc]\nbackend=sqlite\n");
-    cl::StartupSequence sequence(options(u"cmdline"_s), ui, starter);
+    cl::StartupSequence sequence(options(u"cmdline-pw"_s), ui, starter);
     ASSERT_EQ(run(sequence), cl::StartupResult::Ready);
     EXPECT_EQ(ui.passwordQuestions, 0);
     EXPECT_TRUE(cl::verifyPasswordHash(
-        db->scalar(u"SELECT pwd FROM worker WHERE workerid = 'WK888'"_s).toString(), u"cmdline"_s));
+        db->scalar(u"SELECT pwd FROM worker WHERE workerid = 'WK888'"_s).toString(), u"cmdline-pw"_s));
 }
 
-TEST_F(StartupSequenceTest, CancellingThePasswordLeavesNoHalfMadeDatabase)
+// Giving up on the new database removes what this start made, and only that.
+TEST_F(StartupSequenceTest, CancellingRemovesOnlyTheFileThisStartMade)
 {
     writeIni("[odbc]\nbackend=sqlite\ndatabasename=shop\n");
+    const QString file = QDir(programDir.path()).filePath(u"data/shop.db"_s);
     ui.answer.reset();
-    cl::StartupSequence sequence(options(), ui, starter);
-    EXPECT_EQ(run(sequence), cl::StartupResult::Cancelled);
-    EXPECT_FALSE(QFile::exists(QDir(programDir.path()).filePath(u"data/shop.db"_s)));
+    {
+        cl::StartupSequence sequence(options(), ui, starter);
+        EXPECT_EQ(run(sequence), cl::StartupResult::Cancelled);
+    }
+    for (const QString& suffix : {QString(), u"-wal"_s, u"-shm"_s})
+        EXPECT_FALSE(QFile::exists(file + suffix)) << suffix.toStdString();
+
+    // A file that was there before the start holds someone's data, even without our tables.
+    {
+        cl::ConnectionSettings s = cl::ClIni::load(programDir.path()).connection();
+        cl::Database other(s, programDir.path(), u"other"_s, cl::Database::Open::CreateIfMissing);
+        other.execute(u"CREATE TABLE notes (line TEXT)"_s);
+        other.execute(u"INSERT INTO notes VALUES ('keep me')"_s);
+    }
+    {
+        cl::StartupSequence sequence(options(), ui, starter);
+        EXPECT_EQ(run(sequence), cl::StartupResult::Cancelled);
+    }
+    ASSERT_TRUE(QFile::exists(file));
+    cl::ConnectionSettings s = cl::ClIni::load(programDir.path()).connection();
+    cl::Database reopened(s, programDir.path(), u"reopened"_s);
+    EXPECT_EQ(reopened.scalar(u"SELECT line FROM notes"_s).toString(), u"keep me"_s);
+}
+
+TEST_F(StartupSequenceTest, AdministratorPasswordOutsideTheRuleMakesNoDatabase)
+{
+    writeIni("[odbc]\nbackend=sqlite\ndatabasename=shop\n");
+    for (const QString& password : {u"short"_s, QString(65, u'x')}) {
+        RecordingUi localUi;
+        cl::StartupSequence sequence(options(password), localUi, starter);
+        EXPECT_EQ(run(sequence), cl::StartupResult::Cancelled);
+        EXPECT_EQ(localUi.messages, QStringList{u"管理员密码不符合要求！"_s});
+        EXPECT_TRUE(localUi.details.value(0).startsWith(u"密码须为6到64个字符"_s));
+        EXPECT_FALSE(QFile::exists(QDir(programDir.path()).filePath(u"data/shop.db"_s)));
+    }
 }
 
 TEST_F(StartupSequenceTest, DatabaseThatCannotBeSetUpSaysWhy)
@@ -178,7 +212,7 @@ TEST_F(StartupSequenceTest, DatabaseThatCannotBeSetUpSaysWhy)
         cl::Database foreign(s, programDir.path(), u"foreign"_s, cl::Database::Open::CreateIfMissing);
         foreign.execute(u"CREATE TABLE journal (x INTEGER)"_s);
     }
-    cl::StartupSequence sequence(options(u"pw"_s), ui, starter);
+    cl::StartupSequence sequence(options(u"pw-admin"_s), ui, starter);
     EXPECT_EQ(run(sequence), cl::StartupResult::ConnectionFailed);
     EXPECT_EQ(ui.messages, QStringList{u"数据库建立失败！"_s});
     EXPECT_TRUE(starter.started.isEmpty());
@@ -187,11 +221,11 @@ TEST_F(StartupSequenceTest, DatabaseThatCannotBeSetUpSaysWhy)
 TEST_F(StartupSequenceTest, SecondCopyIsRefused)
 {
     writeIni("[odbc]\nbackend=sqlite\n");
-    cl::StartupSequence first(options(u"pw"_s), ui, starter);
+    cl::StartupSequence first(options(u"pw-admin"_s), ui, starter);
     ASSERT_EQ(run(first), cl::StartupResult::Ready);
 
     RecordingUi secondUi;
-    cl::StartupSequence second(options(u"pw"_s), secondUi, starter);
+    cl::StartupSequence second(options(u"pw-admin"_s), secondUi, starter);
     EXPECT_EQ(second.run(), cl::StartupResult::AlreadyRunning);
     EXPECT_EQ(secondUi.notices, QStringList{u"程序已经运行!"_s});
     EXPECT_TRUE(secondUi.messages.isEmpty());
@@ -200,7 +234,7 @@ TEST_F(StartupSequenceTest, SecondCopyIsRefused)
 TEST_F(StartupSequenceTest, VersionThatIsNotANumberIsReportedAndStartGoesOn)
 {
     writeIni("[odbc]\nbackend=sqlite\n[updata_sql]\nversion=4x\n");
-    cl::StartupSequence sequence(options(u"pw"_s), ui, starter);
+    cl::StartupSequence sequence(options(u"pw-admin"_s), ui, starter);
     EXPECT_EQ(run(sequence), cl::StartupResult::Ready);
     EXPECT_EQ(ui.messages.size(), 1);
     EXPECT_TRUE(ui.details.value(0).contains(u"4x"_s));

@@ -56,21 +56,26 @@ TEST_P(DatabaseCommandsTest, CreatesOnceAndReportsWhatItDid)
 {
     const QString programDir = dir.path();
     EXPECT_EQ(run([&](QTextStream& out) { return cl::createDatabaseCommand(programDir, u" "_s, out); }), 2);
+    // A password outside the rule is refused before anything is made.
+    EXPECT_EQ(run([&](QTextStream& out) { return cl::createDatabaseCommand(programDir, u"admin"_s, out); }),
+              2);
+    EXPECT_TRUE(output.contains(u"密码须为6到64个字符，现在是5个字符。"_s)) << output.toStdString();
+    EXPECT_EQ(run([&](QTextStream& out) { return cl::upgradeDatabaseCommand(programDir, out); }), 1);
 
-    ASSERT_EQ(run([&](QTextStream& out) { return cl::createDatabaseCommand(programDir, u"admin"_s, out); }),
-              0)
+    ASSERT_EQ(
+        run([&](QTextStream& out) { return cl::createDatabaseCommand(programDir, u"admin-pw"_s, out); }), 0)
         << output.toStdString();
     EXPECT_TRUE(output.startsWith(u"created "_s)) << output.toStdString();
     EXPECT_EQ(cl::ClIni::load(programDir).schemaVersionText(), u"57"_s);
     {
         cl::Database db(cl::ClIni::load(programDir).connection(), programDir, u"check"_s);
         EXPECT_TRUE(cl::verifyPasswordHash(
-            db.scalar(u"SELECT pwd FROM worker WHERE workerid = 'WK888'"_s).toString(), u"admin"_s));
+            db.scalar(u"SELECT pwd FROM worker WHERE workerid = 'WK888'"_s).toString(), u"admin-pw"_s));
         EXPECT_EQ(cl::storedSchemaVersion(db), 57);
     }
 
-    EXPECT_EQ(run([&](QTextStream& out) { return cl::createDatabaseCommand(programDir, u"admin"_s, out); }),
-              1);
+    EXPECT_EQ(
+        run([&](QTextStream& out) { return cl::createDatabaseCommand(programDir, u"admin-pw"_s, out); }), 1);
     EXPECT_EQ(run([&](QTextStream& out) { return cl::upgradeDatabaseCommand(programDir, out); }), 0);
     EXPECT_TRUE(output.contains(u"is current"_s)) << output.toStdString();
 }

@@ -25,6 +25,8 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
+    parser.setApplicationDescription(u"Sends one LAN notice or prints the first one heard."_s);
+    parser.addHelpOption();
     const QCommandLineOption port(u"port"_s, u"UDP port."_s, u"port"_s, QString::number(cl::kNoticePort));
     const QCommandLineOption listen(u"listen"_s, u"Print the first notice heard."_s);
     const QCommandLineOption send(u"send"_s, u"Notice to broadcast."_s, u"text"_s);

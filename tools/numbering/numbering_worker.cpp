@@ -18,6 +18,9 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
+    parser.setApplicationDescription(
+        u"Saves work orders that each draw a daily document number, and reports saved, lost and retried."_s);
+    parser.addHelpOption();
     const QCommandLineOption dir(u"program-dir"_s, u"Folder holding clini/cl.ini."_s, u"folder"_s);
     const QCommandLineOption saves(u"saves"_s, u"Number of saves."_s, u"count"_s, u"250"_s);
     parser.addOptions({dir, saves});

@@ -26,9 +26,12 @@ bool SerialLink::open(const QString& portName)
 bool SerialLink::close()
 {
     if (!port_.isOpen()) return true;
+    // The port always ends up closed; an error raised on the way (the device could not be
+    // released) is still a failure to close it properly.
+    port_.clearError();
     port_.close();
     emit openChanged(port_.isOpen());
-    return !port_.isOpen();
+    return !port_.isOpen() && port_.error() == QSerialPort::NoError;
 }
 
 } // namespace cl

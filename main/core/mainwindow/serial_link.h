@@ -14,7 +14,7 @@ public:
 
     // Closes the port if open and opens `portName`; false (and closed) when it cannot.
     bool open(const QString& portName);
-    // True when the port is closed afterwards.
+    // True when the port is closed afterwards and closing it raised no error.
     bool close();
     bool isOpen() const { return port_.isOpen(); }
     QString portName() const { return port_.portName(); }

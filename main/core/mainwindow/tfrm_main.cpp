@@ -5,6 +5,7 @@
 #include "common/program_clock.h"
 #include "main/core/mainwindow/group_bar.h"
 #include "main/core/mainwindow/message_picture.h"
+#include "main/core/mainwindow/program_exit.h"
 #include "main/core/mainwindow/serial_link.h"
 #include "main/core/mainwindow/workflow_picture.h"
 #include "main/core/services/current_operator.h"
@@ -13,7 +14,6 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFile>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
@@ -234,10 +234,23 @@ void Tfrm_main::showSerialState(bool open)
 
 void Tfrm_main::closeEvent(QCloseEvent* event)
 {
-    // Marking the operator offline, the notice and the journal follow when the data module ends.
-    if (!serial_.close()) hooks_.warn(u"关闭串口失败！"_s);
-    const QString leftOver = runner_.environment().programDir + u"/update"_s;
-    if (QFileInfo(leftOver).isFile()) QFile::remove(leftOver);
+    if (!left_) {
+        left_ = true;
+        ProgramExitSteps steps;
+        steps.login = runner_.environment().login;
+        steps.closeSerialPort = [this] {
+            const bool closed = serial_.close();
+            showSerialState(serial_.isOpen());
+            return closed;
+        };
+        steps.announceDownline = hooks_.announceDownline;
+        steps.programDir = runner_.environment().programDir;
+        steps.warn = hooks_.warn;
+        steps.showError = [this](const QString& headline, const QString& detail) {
+            if (runner_.environment().form.tell) runner_.environment().form.tell(headline, detail, this);
+        };
+        leaveProgram(steps);
+    }
     event->accept();
 }
 

@@ -22,12 +22,14 @@ struct SerialSettings {
     bool openAtStart = false;
 };
 
-// The boxes the main window asks and tells with; tests record instead of blocking.
+// The boxes the main window asks and tells with and what it tells the other workstations;
+// tests record instead of blocking.
 struct MainWindowHooks {
     std::function<bool(const QString& caption, const QString& question)> confirm; // OK / Cancel
     std::function<void(const QString& text)> warn;
     std::function<void(const QString& text)> inform;
     std::function<bool(const QUrl&)> openUrl;
+    std::function<void()> announceDownline; // the operator left the program (set by the program)
 
     static MainWindowHooks standard();
 };
@@ -54,6 +56,8 @@ public:
     void closeSerialPort();
 
 protected:
+    // Closing the window leaves the program: the exit steps run once, then the window closes
+    // whatever they met.
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -80,6 +84,7 @@ private:
     QTimer welcomeTimer_;
     QString welcomeText_;
     int welcomeOffset_ = 0;
+    bool left_ = false;
 };
 
 } // namespace cl

@@ -1,6 +1,7 @@
 #include "main/core/mainwindow/tfrm_modoperatepwdedit.h"
 
 #include "main/core/login/login_service.h"
+#include "main/core/security/password_rule.h"
 
 #include <QFormLayout>
 #include <QLineEdit>
@@ -31,6 +32,7 @@ Tfrm_modoperatepwdedit::Tfrm_modoperatepwdedit(FormContext context, LoginService
     setMode(Mode::Change);
     saveButton()->setText(u"修改"_s);
     auto* fields = new QFormLayout(fieldPanel());
+    newPassword_->setToolTip(u"%1到%2个字符"_s.arg(kMinPasswordLength).arg(kMaxPasswordLength));
     fields->addRow(u"原密码："_s, oldPassword_);
     fields->addRow(u"新密码："_s, newPassword_);
     fields->addRow(u"确认新密码："_s, confirmation_);
@@ -38,30 +40,32 @@ Tfrm_modoperatepwdedit::Tfrm_modoperatepwdedit(FormContext context, LoginService
 
 bool Tfrm_modoperatepwdedit::save()
 {
-    const auto tell = [this](const QString& text) {
-        if (context().tell) context().tell(text, QString(), this);
+    const auto tell = [this](const QString& headline, const QString& detail = QString()) {
+        if (context().tell) context().tell(headline, detail, this);
     };
-    LoginService::PasswordChange outcome{};
+    LoginService::PasswordChangeResult outcome{};
     try {
         outcome = login_.changeOwnPassword(oldPassword_->text(), newPassword_->text(), confirmation_->text());
     } catch (const DbError& error) {
-        if (context().tell) context().tell(error.message(), error.detail(), this);
+        tell(error.message(), error.detail());
+        return false;
+    } catch (const std::exception& error) {
+        tell(u"密码修改失败！"_s, QString::fromLocal8Bit(error.what()));
         return false;
     }
-    switch (outcome) {
+    tell(outcome.message);
+    switch (outcome.kind) {
     case LoginService::PasswordChange::WrongOldPassword:
-        tell(u"原密码错误，请重新输入"_s);
         oldPassword_->clear();
         oldPassword_->setFocus();
         return false;
     case LoginService::PasswordChange::Mismatch:
-        tell(u"两次密码不同，请重新输入"_s);
+    case LoginService::PasswordChange::BreaksRule:
         newPassword_->clear();
         confirmation_->clear();
         newPassword_->setFocus();
         return false;
     case LoginService::PasswordChange::Changed:
-        tell(u"密码修改成功！"_s);
         accept();
         return true;
     }

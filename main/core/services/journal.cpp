@@ -10,10 +10,15 @@ namespace cl {
 
 void writeJournal(Database& db, const QString& module, const QString& result, const QString& description)
 {
+    writeJournalFor(db, CurrentOperator::id(), module, result, description);
+}
+
+void writeJournalFor(Database& db, const QString& operatorId, const QString& module, const QString& result,
+                     const QString& description)
+{
     db.execute(u"INSERT INTO journal (id, operatedate, operateid, modul, result, describes) "
                u"VALUES (?, ?, ?, ?, ?, ?)"_s,
-               {u"RZ"_s + timeBasedId(), ProgramClock::nowText(), CurrentOperator::id(), module, result,
-                description});
+               {u"RZ"_s + timeBasedId(), ProgramClock::nowText(), operatorId, module, result, description});
 }
 
 } // namespace cl

@@ -9,4 +9,9 @@ namespace cl {
 // journal row claiming it happened.
 void writeJournal(Database& db, const QString& module, const QString& result, const QString& description);
 
+// The same for a named operator, where the row must be written before he becomes the current
+// operator (the login: he becomes it only once the login is committed).
+void writeJournalFor(Database& db, const QString& operatorId, const QString& module, const QString& result,
+                     const QString& description);
+
 } // namespace cl

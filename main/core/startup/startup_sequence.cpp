@@ -3,6 +3,7 @@
 #include "common/program_clock.h"
 #include "main/core/schema/new_database.h"
 #include "main/core/schema/schema_upgrade.h"
+#include "main/core/security/password_rule.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -17,6 +18,13 @@ const QString kConnectionHeadline = u"数据库连接错误！"_s;
 const QString kConnectionDetail = u"您没有正确连接数据库或没有安装SQL2000数据库！如你已经安装sql2000数据库请"
                                   u"在下面弹出的窗口中设置正确的服务器名和用户名"
                                   u"及密码！并重新打开软件，如还有问题请联系软件开发商！"_s;
+
+// Removes an SQLite file with the journal files SQLite keeps beside it.
+void removeSqliteFile(const QString& file)
+{
+    for (const QString& suffix : {QString(), u"-wal"_s, u"-shm"_s, u"-journal"_s})
+        QFile::remove(file + suffix);
+}
 
 // A program beside the main program, if it is there and may be run.
 QString siblingProgram(const QString& programDir, const QString& name)
@@ -57,9 +65,17 @@ StartupResult StartupSequence::run()
 StartupResult StartupSequence::connect()
 {
     const ConnectionSettings settings = ini_.connection();
+    const bool sqlite = settings.backend == Backend::Sqlite;
+    const QString sqliteFile = sqlite ? settings.sqliteFile(options_.programDir) : QString();
+    // Only a file this start made may be removed again; an existing one belongs to someone.
+    const bool createdHere = sqlite && !QFileInfo::exists(sqliteFile);
+    const auto giveUp = [&](StartupResult result) {
+        db_.reset();
+        if (createdHere) removeSqliteFile(sqliteFile);
+        return result;
+    };
     try {
         // The embedded database is created on first start; a server database must exist.
-        const bool sqlite = settings.backend == Backend::Sqlite;
         db_ = std::make_unique<Database>(settings, options_.programDir, options_.connectionName,
                                          sqlite ? Database::Open::CreateIfMissing
                                                 : Database::Open::ExistingOnly);
@@ -67,25 +83,24 @@ StartupResult StartupSequence::connect()
             QString password = options_.adminPassword;
             if (password.trimmed().isEmpty()) {
                 const std::optional<QString> asked = ui_.askAdministratorPassword();
-                if (!asked) {
-                    db_.reset();
-                    if (sqlite) QFile::remove(settings.sqliteFile(options_.programDir));
-                    return StartupResult::Cancelled;
-                }
+                if (!asked) return giveUp(StartupResult::Cancelled);
                 password = *asked;
+            }
+            if (const std::optional<QString> violation = passwordRuleViolation(password)) {
+                ui_.showSystemMessage(u"管理员密码不符合要求！"_s, *violation);
+                return giveUp(StartupResult::Cancelled);
             }
             try {
                 createNewDatabase(*db_, password);
             } catch (const DbError& error) {
                 // The database answers but cannot be set up: say why instead of blaming the connection.
-                db_.reset();
                 ui_.showSystemMessage(u"数据库建立失败！"_s, error.message() + u'\n' + error.detail());
-                return StartupResult::ConnectionFailed;
+                return giveUp(StartupResult::ConnectionFailed);
             }
         }
         return StartupResult::Ready;
     } catch (const DbError&) {
-        db_.reset();
+        giveUp(StartupResult::ConnectionFailed);
         ui_.showSystemMessage(kConnectionHeadline, kConnectionDetail);
         const QString dblink = siblingProgram(options_.programDir, u"dblink"_s);
         if (!dblink.isEmpty()) starter_.startDetached(dblink, {});

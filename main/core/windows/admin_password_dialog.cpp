@@ -1,5 +1,7 @@
 #include "main/core/windows/admin_password_dialog.h"
 
+#include "main/core/security/password_rule.h"
+
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -11,10 +13,6 @@ using namespace Qt::StringLiterals;
 
 namespace cl {
 
-namespace {
-constexpr int kMaxPasswordLength = 6; // as every operator password
-}
-
 AdminPasswordDialog::AdminPasswordDialog(QWidget* parent)
     : QDialog(parent)
     , password_(new QLineEdit(this))
@@ -24,11 +22,12 @@ AdminPasswordDialog::AdminPasswordDialog(QWidget* parent)
     setWindowTitle(u"新建数据库"_s);
     auto* intro = new QLabel(u"这是新建的数据库。请设置系统管理员（管理员）的登录密码。"_s, this);
     intro->setWordWrap(true);
-    for (QLineEdit* edit : {password_, confirmation_}) {
+    // No length limit on the boxes: a password that breaks the rule is refused with a message,
+    // never cut silently to something the operator did not type.
+    for (QLineEdit* edit : {password_, confirmation_})
         edit->setEchoMode(QLineEdit::Password);
-        edit->setMaxLength(kMaxPasswordLength);
-    }
     password_->setObjectName(u"password"_s);
+    password_->setToolTip(u"%1到%2个字符"_s.arg(kMinPasswordLength).arg(kMaxPasswordLength));
     confirmation_->setObjectName(u"confirmation"_s);
     message_->setObjectName(u"message"_s);
     message_->setStyleSheet(u"color: red;"_s);
@@ -59,6 +58,12 @@ void AdminPasswordDialog::accept()
 {
     if (password().isEmpty()) {
         message_->setText(u"请输入密码"_s);
+        password_->setFocus();
+        return;
+    }
+    if (const std::optional<QString> violation = passwordRuleViolation(password())) {
+        message_->setText(*violation);
+        password_->selectAll();
         password_->setFocus();
         return;
     }

@@ -1,6 +1,8 @@
 #include "main/core/windows/tfrm_login.h"
 
 #include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -50,17 +52,43 @@ Tfrm_login::Tfrm_login(LoginService& login, Presenter present, QWidget* parent)
     layout->addLayout(form);
     layout->addLayout(buttons);
 
-    // Choosing or leaving the department refills the operators of that department.
-    connect(department_, &QComboBox::currentTextChanged, this, &Tfrm_login::refillOperators);
+    // Leaving the department box, or choosing a department from its list, lists the operators
+    // of that department; typing in the box does not (each keystroke would be a query). They are
+    // listed again only after the department changed.
+    department_->installEventFilter(this);
+    connect(department_, &QComboBox::currentTextChanged, this, [this] { departmentChanged_ = true; });
+    connect(department_, &QComboBox::activated, this, [this] {
+        // Leaving the box also commits a typed name found in the list; the leaving itself
+        // lists the operators then.
+        if (department_->hasFocus()) refillOperators();
+    });
     connect(password_, &QLineEdit::returnPressed, this, &Tfrm_login::logIn);
     connect(ok, &QPushButton::clicked, this, &Tfrm_login::logIn);
     connect(giveUp, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+bool Tfrm_login::eventFilter(QObject* watched, QEvent* event)
+{
+    // Opening the box's own drop-down list, switching to another window or closing this one
+    // takes the focus too; none of that is leaving the box for the operator box.
+    if (watched == department_ && event->type() == QEvent::FocusOut && isVisible()) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason) refillOperators();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void Tfrm_login::refillOperators()
 {
+    if (!departmentChanged_) return;
     operator_->clear();
-    operator_->addItems(login_.operatorsOf(department_->currentText()));
+    try {
+        operator_->addItems(login_.operatorsOf(department_->currentText()));
+        departmentChanged_ = false;
+    } catch (const DbError& error) {
+        // The operator can still type his name; leaving the box again tries again.
+        present_(error.message(), error.detail());
+    }
     operator_->setCurrentIndex(-1);
 }
 
@@ -77,6 +105,8 @@ void Tfrm_login::logIn()
     } catch (const DbError& error) {
         // The window stays open; the operator may try again.
         present_(error.message(), error.detail());
+    } catch (const std::exception& error) {
+        present_(u"登录失败！"_s, QString::fromLocal8Bit(error.what()));
     }
 }
 

@@ -20,6 +20,9 @@ public:
 
     void logIn();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void refillOperators();
 
@@ -28,6 +31,7 @@ private:
     QComboBox* department_;
     QComboBox* operator_;
     QLineEdit* password_;
+    bool departmentChanged_ = false; // since the operators were last listed
 };
 
 } // namespace cl

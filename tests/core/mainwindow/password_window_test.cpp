@@ -45,9 +45,10 @@ TEST_P(PasswordWindowTest, EachOutcomeShowsItsMessage)
         bool changed;
     };
     const Case cases[] = {
-        {u"wrong"_s, u"new1"_s, u"new1"_s, u"原密码错误，请重新输入"_s, false},
-        {u"admin"_s, u"new1"_s, u"new2"_s, u"两次密码不同，请重新输入"_s, false},
-        {u"admin"_s, u"new1"_s, u"new1"_s, u"密码修改成功！"_s, true},
+        {u"wrong"_s, u"newpass1"_s, u"newpass1"_s, u"原密码错误，请重新输入"_s, false},
+        {u"admin"_s, u"newpass1"_s, u"newpass2"_s, u"两次密码不同，请重新输入"_s, false},
+        {u"admin"_s, u"new1"_s, u"new1"_s, u"密码须为6到64个字符，现在是4个字符。"_s, false},
+        {u"admin"_s, u"newpass1"_s, u"newpass1"_s, u"密码修改成功！"_s, true},
     };
     for (const Case& c : cases) {
         QStringList shown;
@@ -65,7 +66,7 @@ TEST_P(PasswordWindowTest, EachOutcomeShowsItsMessage)
         change->click();
         EXPECT_EQ(shown, QStringList{c.message});
         EXPECT_EQ(window.result() == QDialog::Accepted, c.changed) << c.message.toStdString();
-        EXPECT_EQ(passwordIs(u"new1"_s), c.changed) << c.message.toStdString();
+        EXPECT_EQ(passwordIs(u"newpass1"_s), c.changed) << c.message.toStdString();
         EXPECT_EQ(passwordIs(u"admin"_s), !c.changed) << c.message.toStdString();
     }
 }
