@@ -53,8 +53,8 @@ private:
         try {
             if (!db_) db_ = std::make_unique<Database>(settings_, programDir_, connectionName_);
             if (db_->ping()) return true;
-        } catch (const DbError&) {
-            // Not reachable: answered as such.
+        } catch (...) {
+            // Not reachable: answered as such (and nothing may leave the probe's thread).
         }
         db_.reset();
         return false;

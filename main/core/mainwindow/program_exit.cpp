@@ -1,8 +1,8 @@
 #include "main/core/mainwindow/program_exit.h"
 
-#include "common/db_error.h"
 #include "main/core/login/login_service.h"
 #include "main/core/services/current_operator.h"
+#include "main/core/services/failure_text.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,8 +19,10 @@ void leaveProgram(const ProgramExitSteps& steps)
         try {
             step();
             return true;
-        } catch (const DbError& error) {
-            if (steps.showError) steps.showError(error.message(), error.detail());
+        } catch (...) {
+            // The program ends anyway: say what failed and go on with the next step.
+            const FailureText failure = describeCurrentFailure();
+            if (steps.showError) steps.showError(failure.headline, failure.detail);
             return false;
         }
     };
