@@ -37,7 +37,11 @@ Database::~Database()
 {
     {
         QSqlDatabase db = QSqlDatabase::database(name_, false);
-        if (db.isOpen()) db.close();
+        if (db.isOpen()) {
+            for (const QString& statement : dialect_.sessionTeardown())
+                QSqlQuery(db).exec(statement);
+            db.close();
+        }
     }
     QSqlDatabase::removeDatabase(name_);
 }

@@ -1,5 +1,8 @@
 #include "common/sql_dialect.h"
 
+#include <stdexcept>
+#include <string>
+
 using namespace Qt::StringLiterals;
 
 namespace cl {
@@ -25,6 +28,14 @@ QStringList SqlDialect::sessionSetup() const
             u"SET idle_in_transaction_session_timeout TO '120s'"_s};
 }
 
+QStringList SqlDialect::sessionTeardown() const
+{
+    // SQLite keeps no statistics by itself; without them its planner reads a type range of the
+    // goods picker in key order instead of through the index. Cheap when nothing changed.
+    if (backend_ == Backend::Sqlite) return {u"PRAGMA optimize"_s};
+    return {};
+}
+
 QString SqlDialect::beginTransaction() const
 {
     return backend_ == Backend::Sqlite ? u"BEGIN IMMEDIATE"_s : u"BEGIN"_s;
@@ -46,6 +57,29 @@ QString SqlDialect::binaryCollated(const QString& expression) const
 {
     // SQLite compares texts with its BINARY collation unless told otherwise.
     return backend_ == Backend::Sqlite ? expression : expression + u" COLLATE \"C\""_s;
+}
+
+QString SqlDialect::startsWith(const QString& expression, const QString& fromPlaceholder,
+                               const QString& toPlaceholder) const
+{
+    const QString compared = binaryCollated(expression);
+    return u"("_s + compared + u" >= "_s + fromPlaceholder + u" AND "_s + compared + u" < "_s +
+           toPlaceholder + u")"_s;
+}
+
+QVariantList SqlDialect::prefixBounds(const QString& prefix)
+{
+    // Both backends compare these texts as UTF-8 bytes, that is by code point: raising the last
+    // code point gives the least text above the range. A last code point at the top of Unicode
+    // cannot be raised; without it the range is the same.
+    std::u32string upper = prefix.toStdU32String();
+    while (!upper.empty() && upper.back() >= 0x10FFFF)
+        upper.pop_back();
+    if (upper.empty()) throw std::invalid_argument("a prefix match needs a prefix below the top of Unicode");
+    char32_t& last = upper.back();
+    ++last;
+    if (last >= 0xD800 && last <= 0xDFFF) last = 0xE000; // surrogates are no characters
+    return {prefix, QString::fromStdU32String(upper)};
 }
 
 QString SqlDialect::stringAggregate(const QString& expression, QChar separator) const
@@ -123,6 +157,31 @@ QString SqlDialect::addColumn(const QString& table, const ColumnDef& column) con
     return u"ALTER TABLE "_s + table + u" ADD COLUMN "_s + columnClause(*this, column);
 }
 
+QStringList SqlDialect::alterColumnTypes(const TableDef& table, const QStringList& columns) const
+{
+    if (backend_ == Backend::Postgres) {
+        QStringList clauses;
+        for (const ColumnDef& column : table.columns) {
+            if (!columns.contains(column.name, Qt::CaseInsensitive)) continue;
+            clauses << u"ALTER COLUMN "_s + column.name + u" TYPE "_s + columnType(column);
+            // A kept default would still carry a cast to the old type.
+            if (!column.defaultSql.isEmpty())
+                clauses << u"ALTER COLUMN "_s + column.name + u" SET DEFAULT "_s + column.defaultSql;
+        }
+        return {u"ALTER TABLE "_s + table.name + u' ' + clauses.join(u", "_s)};
+    }
+    // SQLite's own recipe: a new table of the wanted shape, the rows copied, the old one replaced.
+    TableDef rebuilt = table;
+    rebuilt.name = table.name + u"__retyped"_s;
+    QStringList names;
+    for (const ColumnDef& column : table.columns)
+        names << column.name;
+    const QString list = names.join(u", "_s);
+    return {createTable(rebuilt),
+            u"INSERT INTO %1 (%2) SELECT %2 FROM %3"_s.arg(rebuilt.name, list, table.name),
+            u"DROP TABLE "_s + table.name, u"ALTER TABLE %1 RENAME TO %2"_s.arg(rebuilt.name, table.name)};
+}
+
 QString SqlDialect::resetIdentity(const QString& table, const QString& column) const
 {
     if (backend_ == Backend::Sqlite) return {};
@@ -146,6 +205,13 @@ QString SqlDialect::listColumnsQuery() const
            u"JOIN pg_namespace n ON c.relnamespace = n.oid "
            u"WHERE n.nspname = current_schema() AND c.relname = ? AND a.attnum > 0 AND NOT a.attisdropped "
            u"ORDER BY a.attnum"_s;
+}
+
+QString SqlDialect::listIndexesQuery() const
+{
+    if (backend_ == Backend::Sqlite) return u"SELECT name FROM sqlite_master WHERE type = 'index'"_s;
+    return u"SELECT c.relname FROM pg_class c JOIN pg_namespace n ON c.relnamespace = n.oid "
+           u"WHERE n.nspname = current_schema() AND c.relkind IN ('i', 'I')"_s;
 }
 
 QString SqlDialect::quoted(const QString& identifier)

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 namespace cl {
 
@@ -52,6 +53,8 @@ public:
 
     // Statements run once after a connection opens.
     QStringList sessionSetup() const;
+    // Statements run, best effort, before a connection closes.
+    QStringList sessionTeardown() const;
 
     // Starts a writing transaction. On SQLite it takes the write lock at once, so a
     // document save never deadlocks half-way with another workstation.
@@ -70,6 +73,15 @@ public:
     // such comparisons must be declared on the same expression.
     QString binaryCollated(const QString& expression) const;
 
+    // "expression starts with a text" as a byte-wise range, bound to the two values of
+    // prefixBounds(): unlike LIKE it treats "_" and "%" as plain characters, and an index
+    // declared on binaryCollated(expression) serves it on both backends, prepared or not.
+    QString startsWith(const QString& expression, const QString& fromPlaceholder = QStringLiteral("?"),
+                       const QString& toPlaceholder = QStringLiteral("?")) const;
+    // The bounds for startsWith(): the prefix itself and the least text above every text that
+    // begins with it. The prefix must not be empty.
+    static QVariantList prefixBounds(const QString& prefix);
+
     // Joins the values of expression within a group with a fixed separator.
     QString stringAggregate(const QString& expression, QChar separator) const;
 
@@ -81,6 +93,10 @@ public:
     QString columnType(const ColumnDef& column) const;
     QString createTable(const TableDef& table) const;
     QString addColumn(const QString& table, const ColumnDef& column) const;
+    // Gives `columns` of a table the types (and defaults) that `table` declares for them.
+    // `table` must list every column the table has: SQLite, which cannot change a column's
+    // type, rebuilds the table from it and copies the rows over. No view may read the table.
+    QStringList alterColumnTypes(const TableDef& table, const QStringList& columns) const;
 
     // After rows were inserted with explicit values into an Identity column, moves the
     // database's counter past them. Empty on SQLite, whose counter follows by itself.
@@ -90,6 +106,8 @@ public:
     QString listRelationsQuery() const;
     // Lists the columns of one relation in order (one column: the name; one bound value: the relation).
     QString listColumnsQuery() const;
+    // Lists the indexes of the current schema (one column: the name).
+    QString listIndexesQuery() const;
 
     // Double-quoted identifier; the caller passes a name already checked against the schema.
     static QString quoted(const QString& identifier);

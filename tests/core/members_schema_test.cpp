@@ -1,6 +1,7 @@
 // Settings, members and messaging tables and views of a new database, on both backends.
 #include "main/core/schema/definition/schema_parts.h"
 #include "main/core/schema/new_database.h"
+#include "main/core/schema/upgrade_steps.h"
 #include "tests/support/test_database.h"
 
 #include <QSet>
@@ -35,7 +36,7 @@ QString columnList(const QStringList& names)
 
 TEST_P(MembersSchemaTest, EveryDeclaredTableHasAllItsColumns)
 {
-    cl::SchemaDefinition schema;
+    cl::SchemaDefinition schema(cl::upgradeStepNumbers());
     cl::addSettingsSchema(schema);
     cl::addMembersSchema(schema);
     cl::addMessagingSchema(schema);

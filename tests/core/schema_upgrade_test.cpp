@@ -121,9 +121,9 @@ TEST_P(SchemaUpgradeTest, DatabaseAtVersion45IsBroughtForwardByTheLaterStepsOnly
     const cl::SchemaUpgradeOutcome outcome = cl::upgradeSchema(db(), file);
     ASSERT_TRUE(outcome.error.isEmpty()) << outcome.error.toStdString();
     EXPECT_EQ(outcome.fromVersion, 45);
-    EXPECT_EQ(outcome.toVersion, 57);
-    EXPECT_EQ(cl::storedSchemaVersion(db()), 57);
-    EXPECT_EQ(cl::ClIni::load(scratch().programDir()).schemaVersionText(), u"57"_s);
+    EXPECT_EQ(outcome.toVersion, 58);
+    EXPECT_EQ(cl::storedSchemaVersion(db()), 58);
+    EXPECT_EQ(cl::ClIni::load(scratch().programDir()).schemaVersionText(), u"58"_s);
 
     EXPECT_TRUE(db().scalar(u"SELECT spec FROM goods WHERE goodsid = 'G1'"_s).isNull());
     EXPECT_TRUE(cl::SchemaCatalog(db()).hasRelation(u"Metering"));
@@ -152,7 +152,7 @@ TEST_P(SchemaUpgradeTest, NewWorkstationAgainstACurrentDatabaseChangesNoRow)
     const cl::SchemaUpgradeOutcome outcome = cl::upgradeSchema(db(), file);
     EXPECT_TRUE(outcome.error.isEmpty());
     EXPECT_EQ(dumpData(db()), before);
-    EXPECT_EQ(cl::ClIni::load(scratch().programDir()).schemaVersionText(), u"57"_s);
+    EXPECT_EQ(cl::ClIni::load(scratch().programDir()).schemaVersionText(), u"58"_s);
 }
 
 TEST_P(SchemaUpgradeTest, UpgradeTwiceChangesNothing)
@@ -206,6 +206,66 @@ TEST_P(SchemaUpgradeTest, AFailingUpgradeChangesNothing)
     EXPECT_EQ(cl::storedSchemaVersion(db()), 45);
     EXPECT_FALSE(cl::SchemaCatalog(db()).hasRelation(u"Metering"));
     EXPECT_EQ(cl::ClIni::load(scratch().programDir()).schemaVersionText(), u"45"_s);
+}
+
+QStringList indexNames(cl::Database& db)
+{
+    QStringList names;
+    QSqlQuery query = db.exec(db.dialect().listIndexesQuery());
+    while (query.next())
+        names << query.value(0).toString().toLower();
+    return names;
+}
+
+// Changes every schema change makes: SQLite counts them; on PostgreSQL every view and index
+// made again gets a new object id.
+QString schemaStamp(cl::Database& db)
+{
+    if (db.backend() == cl::Backend::Sqlite) return db.scalar(u"PRAGMA schema_version"_s).toString();
+    return db
+        .scalar(u"SELECT string_agg(c.relname || '=' || c.oid, ',' ORDER BY c.relname) FROM pg_class c "
+                u"JOIN pg_namespace n ON c.relnamespace = n.oid "
+                u"WHERE n.nspname = current_schema() AND c.relkind IN ('v', 'i')"_s)
+        .toString();
+}
+
+// The previous program left the database at the current version with a view in an older form,
+// an index missing and no record of what it made: the next start brings both back.
+TEST_P(SchemaUpgradeTest, ViewsAndIndexesAreBroughtToTheirDeclarationsAtEveryStart)
+{
+    cl::createNewDatabase(db(), u"pw"_s);
+    db().execute(u"DROP VIEW journal_st"_s);
+    db().execute(
+        u"CREATE VIEW journal_st AS SELECT journal.id, journal.operatedate AS \"操作日期\" FROM journal"_s);
+    db().execute(u"DROP INDEX ix_journal_operatedate"_s);
+    db().execute(u"DROP TABLE IF EXISTS schema_object"_s);
+
+    const QString current = QString::number(cl::kCurrentSchemaVersion);
+    cl::ClIni file = ini(current);
+    const cl::SchemaUpgradeOutcome outcome = cl::upgradeSchema(db(), file);
+    ASSERT_TRUE(outcome.error.isEmpty()) << outcome.error.toStdString();
+    EXPECT_EQ(outcome.fromVersion, cl::kCurrentSchemaVersion);
+    EXPECT_EQ(outcome.toVersion, cl::kCurrentSchemaVersion);
+    EXPECT_NO_THROW(db().exec(u"SELECT \"明细\", \"操作员\" FROM journal_st"_s));
+    EXPECT_TRUE(indexNames(db()).contains(u"ix_journal_operatedate"_s));
+
+    // Once they match, a start makes nothing again (and takes no locks for it).
+    const QString stamp = schemaStamp(db());
+    ASSERT_TRUE(cl::upgradeSchema(db(), file).error.isEmpty());
+    EXPECT_EQ(schemaStamp(db()), stamp);
+}
+
+// A newer program keeps other views and indexes; an older workstation leaves them be.
+TEST_P(SchemaUpgradeTest, DatabaseOfANewerProgramIsLeftAsItIs)
+{
+    cl::createNewDatabase(db(), u"pw"_s);
+    db().execute(u"UPDATE schema_version SET version = ?"_s, {cl::kCurrentSchemaVersion + 1});
+    db().execute(u"DROP VIEW journal_st"_s);
+    cl::ClIni file = ini(QString::number(cl::kCurrentSchemaVersion));
+    const cl::SchemaUpgradeOutcome outcome = cl::upgradeSchema(db(), file);
+    EXPECT_TRUE(outcome.error.isEmpty());
+    EXPECT_EQ(outcome.toVersion, cl::kCurrentSchemaVersion + 1);
+    EXPECT_FALSE(cl::SchemaCatalog(db()).hasRelation(u"journal_st"));
 }
 
 CL_INSTANTIATE_FOR_BACKENDS(SchemaUpgradeTest);

@@ -1,12 +1,18 @@
 #include "main/core/forms/guarded_application.h"
 
 #include <QTextStream>
+#include <QThreadPool>
 
 namespace cl {
 
 GuardedApplication::GuardedApplication(int& argc, char** argv)
     : QApplication(argc, argv)
 {}
+
+GuardedApplication::~GuardedApplication()
+{
+    QThreadPool::globalInstance()->waitForDone();
+}
 
 bool GuardedApplication::notify(QObject* receiver, QEvent* event)
 {

@@ -17,6 +17,9 @@ public:
     using Presenter = std::function<void(const FailureText&)>;
 
     GuardedApplication(int& argc, char** argv);
+    // Waits for the pool's workers (list totals): each holds a database connection, which must
+    // not outlive the program's connection registry.
+    ~GuardedApplication() override;
 
     // How a failure is shown; the main program passes the system message box. Until then
     // failures are written to the standard error stream.

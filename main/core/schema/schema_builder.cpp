@@ -2,6 +2,10 @@
 
 #include "main/core/schema/column_descriptions.h"
 #include "main/core/schema/definition/schema_parts.h"
+#include "main/core/schema/issued_objects.h"
+#include "main/core/schema/upgrade_steps.h"
+
+#include <QSet>
 
 using namespace Qt::StringLiterals;
 
@@ -10,7 +14,7 @@ namespace cl {
 const SchemaDefinition& systemSchema()
 {
     static const SchemaDefinition schema = [] {
-        SchemaDefinition s;
+        SchemaDefinition s(upgradeStepNumbers());
         addStaffSchema(s);
         addSettingsSchema(s);
         addRepairSchema(s);
@@ -35,13 +39,12 @@ void SchemaBuilder::createTable(const SchemaTable& table, int version)
     recordColumnDescriptions(work_, def);
 }
 
-void SchemaBuilder::createBaseSchema()
+void SchemaBuilder::createSchemaAt(int version)
 {
-    Database& db = work_.db();
-    createColumnDescriptionTable(db);
-    createVersionTable(kBaseSchemaVersion);
+    createColumnDescriptionTable(work_.db());
+    createVersionTable(version);
     for (const SchemaTable& table : schema_.tables()) {
-        if (table.sinceVersion == 0) createTable(table, kBaseSchemaVersion);
+        if (table.sinceVersion <= version) createTable(table, version);
     }
     catalog_.refresh();
 }
@@ -72,19 +75,63 @@ QStringList SchemaBuilder::applyStep(int step)
         for (const SchemaColumn& column : table.columns) {
             if (column.sinceVersion != step || existing.contains(column.def.name, Qt::CaseInsensitive))
                 continue;
-            work_.db().execute(work_.db().dialect().addColumn(table.name, column.def));
-            if (!column.def.description.isEmpty())
-                setColumnDescription(work_, table.name, column.def.name, column.def.description);
-            added << table.name + u'.' + column.def.name;
+            const ColumnDef def = column.at(step);
+            work_.db().execute(work_.db().dialect().addColumn(table.name, def));
+            if (!def.description.isEmpty())
+                setColumnDescription(work_, table.name, def.name, def.description);
+            added << table.name + u'.' + def.name;
         }
         catalog_.refresh(table.name);
     }
+    retypeColumns(step);
     return added;
 }
 
-void SchemaBuilder::createIndexes()
+void SchemaBuilder::retypeColumns(int step)
 {
+    for (const SchemaTable& table : schema_.tables()) {
+        if (table.sinceVersion >= step || !catalog_.hasRelation(table.name)) continue;
+        QStringList changed;
+        for (const SchemaColumn& column : table.columns) {
+            if (column.sinceVersion < step && column.retypedAt(step)) changed << column.def.name;
+        }
+        if (changed.isEmpty()) continue;
+        const TableDef def = table.at(step);
+        // SQLite rebuilds the table from its declaration: a column it does not declare would be lost.
+        for (const QString& live : catalog_.columns(table.name)) {
+            const bool declared =
+                std::any_of(def.columns.begin(), def.columns.end(), [&](const ColumnDef& c) {
+                    return c.name.compare(live, Qt::CaseInsensitive) == 0;
+                });
+            if (!declared) throw DbError(u"表 %1 有未声明的列 %2，无法修改列类型"_s.arg(table.name, live));
+        }
+        for (const QString& statement : work_.db().dialect().alterColumnTypes(def, changed))
+            work_.db().execute(statement);
+        catalog_.refresh();
+    }
+}
+
+void SchemaBuilder::ensureIndexes()
+{
+    Database& db = work_.db();
+    IssuedObjects issued(db, catalog_);
+    const QHash<QString, IssuedObject> recorded = issued.all(IssuedKind::Index);
+    QSet<QString> live;
+    QSqlQuery names = db.exec(db.dialect().listIndexesQuery());
+    while (names.next())
+        live.insert(names.value(0).toString().toCaseFolded());
+    names.finish();
+
+    QSet<QString> declared;
+    QList<IssuedObject> made;
     for (const SchemaIndex& index : schema_.indexes()) {
+        const QString statement = index.statement(db.dialect());
+        if (statement.isEmpty()) continue;
+        const QString key = index.name().toCaseFolded();
+        declared.insert(key);
+        const bool present = live.contains(key);
+        if (present && recorded.value(key).definition == statement) continue;
+        // An older schema version may not have the table or its columns yet.
         if (!catalog_.hasRelation(index.table)) continue;
         const QStringList existing = catalog_.columns(index.table);
         const bool ready =
@@ -92,23 +139,60 @@ void SchemaBuilder::createIndexes()
                 return existing.contains(column, Qt::CaseInsensitive);
             });
         if (!ready) continue;
-        work_.db().execute(u"CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)"_s.arg(
-            index.unique ? u"UNIQUE "_s : QString(), index.name(), index.table, index.columns.join(u", "_s)));
+        if (present) db.execute(u"DROP INDEX "_s + index.name());
+        db.execute(statement);
+        if (recorded.contains(key)) issued.forget(index.name());
+        made << IssuedObject{index.name(), statement};
     }
+    issued.record(IssuedKind::Index, made);
+    for (auto it = recorded.cbegin(); it != recorded.cend(); ++it) {
+        if (declared.contains(it.key())) continue;
+        if (live.contains(it.key())) db.execute(u"DROP INDEX "_s + it->name);
+        issued.forget(it->name);
+    }
+}
+
+void SchemaBuilder::ensureViews()
+{
+    IssuedObjects issued(work_.db(), catalog_);
+    const QHash<QString, IssuedObject> recorded = issued.all(IssuedKind::View);
+    bool current = recorded.size() == schema_.views().size();
+    for (const SchemaView& view : schema_.views()) {
+        if (!current) break;
+        current = catalog_.hasRelation(view.name) &&
+                  recorded.value(view.name.toCaseFolded()).definition == view.select(work_.db().dialect());
+    }
+    if (current) return;
+    dropViews();
+    createViews();
 }
 
 void SchemaBuilder::dropViews()
 {
-    const QString kind = work_.db().backend() == Backend::Sqlite ? u""_s : u" CASCADE"_s;
+    Database& db = work_.db();
+    IssuedObjects issued(db, catalog_);
+    const QString cascade = db.backend() == Backend::Sqlite ? u""_s : u" CASCADE"_s;
+    QSet<QString> declared;
+    for (const SchemaView& view : schema_.views())
+        declared.insert(view.name.toCaseFolded());
+    // Views of an older program that are no longer declared go as well.
+    for (const IssuedObject& view : issued.all(IssuedKind::View)) {
+        if (!declared.contains(view.name.toCaseFolded()))
+            db.execute(u"DROP VIEW IF EXISTS "_s + view.name + cascade);
+    }
     for (auto it = schema_.views().crbegin(); it != schema_.views().crend(); ++it)
-        work_.db().execute(u"DROP VIEW IF EXISTS "_s + it->name + kind);
+        db.execute(u"DROP VIEW IF EXISTS "_s + it->name + cascade);
+    issued.forgetAll(IssuedKind::View);
+    catalog_.refresh();
 }
 
-void SchemaBuilder::recreateViews()
+void SchemaBuilder::createViews()
 {
-    dropViews();
+    Database& db = work_.db();
+    IssuedObjects issued(db, catalog_);
     // Views may read other views: create in rounds until every view stands. A view that
     // fails only because another is missing succeeds in a later round.
+    QList<IssuedObject> made;
     QList<const SchemaView*> pending;
     for (const SchemaView& view : schema_.views())
         pending << &view;
@@ -117,12 +201,13 @@ void SchemaBuilder::recreateViews()
         QList<const SchemaView*> failed;
         for (const SchemaView* view : pending) {
             try {
-                UnitOfWork attempt(work_.db());
-                const QString select = view->select(work_.db().dialect());
-                work_.db().execute(u"CREATE VIEW "_s + view->name + u" AS "_s + select);
+                UnitOfWork attempt(db);
+                const QString select = view->select(db.dialect());
+                db.execute(u"CREATE VIEW "_s + view->name + u" AS "_s + select);
                 // SQLite checks a view's tables only when it is read.
-                work_.db().execute(u"SELECT * FROM "_s + view->name + u" WHERE 1 = 0"_s);
+                db.execute(u"SELECT * FROM "_s + view->name + u" WHERE 1 = 0"_s);
                 attempt.commit();
+                made << IssuedObject{view->name, select};
             } catch (const DbError& error) {
                 failed << view;
                 lastError = error;
@@ -133,6 +218,7 @@ void SchemaBuilder::recreateViews()
                           QSqlError(lastError.driverText()));
         pending = failed;
     }
+    issued.record(IssuedKind::View, made);
     catalog_.refresh();
 }
 

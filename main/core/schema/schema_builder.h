@@ -17,23 +17,32 @@ class SchemaBuilder {
 public:
     SchemaBuilder(UnitOfWork& work, const SchemaDefinition& schema);
 
-    // The bookkeeping tables (column descriptions, schema version) and every base table.
-    void createBaseSchema();
+    // The bookkeeping tables (column descriptions, schema version) and every table as it
+    // stands at `version`, recorded as that version.
+    void createSchemaAt(int version);
+    // The base schema, from which a new database walks every upgrade step.
+    void createBaseSchema() { createSchemaAt(kBaseSchemaVersion); }
     // The one-row table that records the schema version the database stands at.
     void createVersionTable(int version);
-    // What one upgrade step adds: the tables it creates and the columns it adds (with their
-    // descriptions). Columns already there are left alone. Returns the columns it added.
+    // What one upgrade step changes: the tables it creates, the columns it adds (with their
+    // descriptions) and the column types it changes. Columns already there are left alone.
+    // No view may stand (dropViews()). Returns the columns it added.
     QStringList applyStep(int step);
-    // Creates every declared index whose table and columns exist and that is not there yet.
-    void createIndexes();
-    // Drops and creates every view in its current form.
-    void recreateViews();
+    // Creates every declared index whose table and columns exist and that is missing or was made
+    // by another statement than its declaration's; drops the indexes no longer declared.
+    void ensureIndexes();
+    // Makes every view again when one is missing or was made from another definition than its
+    // declaration; otherwise touches none.
+    void ensureViews();
+    // Drops every view the schema declares or the database records.
+    void dropViews();
 
     SchemaCatalog& catalog() { return catalog_; }
 
 private:
     void createTable(const SchemaTable& table, int version);
-    void dropViews();
+    void retypeColumns(int step);
+    void createViews();
 
     UnitOfWork& work_;
     const SchemaDefinition& schema_;

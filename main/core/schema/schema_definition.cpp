@@ -1,14 +1,35 @@
 #include "main/core/schema/schema_definition.h"
 
+#include <algorithm>
+#include <stdexcept>
+
 using namespace Qt::StringLiterals;
 
 namespace cl {
+
+ColumnDef SchemaColumn::at(int version) const
+{
+    ColumnDef result = def;
+    for (const Retype& change : retypes) {
+        if (change.version > version) break;
+        result.type = change.type;
+        result.length = change.length;
+        result.scale = change.scale;
+    }
+    return result;
+}
+
+bool SchemaColumn::retypedAt(int version) const
+{
+    return std::any_of(retypes.begin(), retypes.end(),
+                       [version](const Retype& r) { return r.version == version; });
+}
 
 TableDef SchemaTable::at(int version) const
 {
     TableDef def{name, {}};
     for (const SchemaColumn& column : columns) {
-        if (column.sinceVersion <= version) def.columns << column.def;
+        if (column.sinceVersion <= version) def.columns << column.at(version);
     }
     return def;
 }
@@ -23,12 +44,27 @@ const SchemaColumn* SchemaTable::column(QStringView columnName) const
 
 QString SchemaIndex::name() const
 {
-    return (unique ? u"ux_"_s : u"ix_"_s) + table.toLower() + u'_' + columns.join(u'_').toLower();
+    const QString kind = unique ? u"ux_"_s : order == Order::Binary ? u"ib_"_s : u"ix_"_s;
+    return kind + table.toLower() + u'_' + columns.join(u'_').toLower();
+}
+
+QString SchemaIndex::statement(const SqlDialect& dialect) const
+{
+    QStringList keys;
+    bool ordersDiffer = false;
+    for (const QString& column : columns) {
+        const QString binary = dialect.binaryCollated(column);
+        ordersDiffer = ordersDiffer || binary != column;
+        keys << (order == Order::Binary ? binary : column);
+    }
+    if (order == Order::CollationBesideBinary && !ordersDiffer) return {};
+    return u"CREATE %1INDEX %2 ON %3 (%4)"_s.arg(unique ? u"UNIQUE "_s : QString(), name(), table,
+                                                 keys.join(u", "_s));
 }
 
 TableBuilder& TableBuilder::add(ColumnDef def)
 {
-    table_.columns << SchemaColumn{std::move(def), table_.sinceVersion};
+    table_.columns << SchemaColumn{std::move(def), table_.sinceVersion, {}};
     return *this;
 }
 
@@ -104,22 +140,58 @@ TableBuilder& TableBuilder::describe(const QString& description)
     return *this;
 }
 
+void TableBuilder::requireStep(int version, const char* what) const
+{
+    if (steps_.contains(version)) return;
+    throw std::logic_error(u"%1.%2: no upgrade step %3 %4"_s.arg(table_.name, table_.columns.last().def.name)
+                               .arg(version)
+                               .arg(QLatin1String(what))
+                               .toStdString());
+}
+
 TableBuilder& TableBuilder::since(int version, const QString& description)
 {
-    table_.columns.last().sinceVersion = version;
-    if (!description.isEmpty()) table_.columns.last().def.description = description;
+    SchemaColumn& column = table_.columns.last();
+    if (version != 0) requireStep(version, "adds it"); // 0: a column of the base schema
+    if (version < table_.sinceVersion)
+        throw std::logic_error(
+            u"%1.%2: added before its table exists"_s.arg(table_.name, column.def.name).toStdString());
+    column.sinceVersion = version;
+    if (!description.isEmpty()) column.def.description = description;
+    return *this;
+}
+
+TableBuilder& TableBuilder::retype(int version, ColumnType type, int length, int scale)
+{
+    SchemaColumn& column = table_.columns.last();
+    requireStep(version, "changes its type");
+    const int after = column.retypes.isEmpty() ? column.sinceVersion : column.retypes.last().version;
+    if (version <= std::max(after, table_.sinceVersion))
+        throw std::logic_error(
+            u"%1.%2: a type change must follow the column's earlier steps"_s.arg(table_.name, column.def.name)
+                .toStdString());
+    column.retypes << SchemaColumn::Retype{version, type, length, scale};
     return *this;
 }
 
 TableBuilder SchemaDefinition::table(const QString& name, int sinceVersion)
 {
+    if (sinceVersion != 0 && !steps_.contains(sinceVersion))
+        throw std::logic_error(
+            u"%1: no upgrade step %2 creates it"_s.arg(name).arg(sinceVersion).toStdString());
     tables_.push_back(SchemaTable{name, {}, sinceVersion});
-    return TableBuilder(tables_.back());
+    return TableBuilder(tables_.back(), steps_);
 }
 
 void SchemaDefinition::index(const QString& table, const QStringList& columns, bool unique)
 {
-    indexes_.append(SchemaIndex{table, columns, unique});
+    indexes_.append(SchemaIndex{table, columns, unique, SchemaIndex::Order::Collation});
+}
+
+void SchemaDefinition::binaryIndex(const QString& table, const QString& column, bool unique)
+{
+    indexes_.append(SchemaIndex{table, {column}, unique, SchemaIndex::Order::Binary});
+    indexes_.append(SchemaIndex{table, {column}, false, SchemaIndex::Order::CollationBesideBinary});
 }
 
 void SchemaDefinition::view(const QString& name, std::function<QString(const SqlDialect&)> select)

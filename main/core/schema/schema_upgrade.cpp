@@ -37,11 +37,13 @@ SchemaUpgradeOutcome upgradeSchema(Database& db, ClIni& ini)
         // A database that records no version was kept by the workstations' files alone.
         outcome.fromVersion = stored.value_or(workstationVersion);
         outcome.toVersion = std::max(outcome.fromVersion, kCurrentSchemaVersion);
-        if (!stored || outcome.fromVersion < kCurrentSchemaVersion) {
+        // A database that a newer program keeps is left as it is, its views and indexes too.
+        const bool newerDatabase = outcome.fromVersion > kCurrentSchemaVersion;
+        if (!stored || !newerDatabase) {
             UnitOfWork work(db);
             SchemaBuilder builder(work, systemSchema());
             if (!stored) builder.createVersionTable(outcome.fromVersion);
-            runUpgradeSteps(work, builder, outcome.fromVersion);
+            if (!newerDatabase) runUpgradeSteps(work, builder, outcome.fromVersion);
             work.commit();
         }
     } catch (const DbError& error) {

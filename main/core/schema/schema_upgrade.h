@@ -16,9 +16,11 @@ struct SchemaUpgradeOutcome {
 // The schema version recorded in the database; nullopt for a database that records none.
 std::optional<int> storedSchemaVersion(Database& db);
 
-// Brings the database to the program's schema version. The version lives in the database, so
-// every step runs once per database whichever workstation comes first; the workstation's
-// updata_sql/version in cl.ini mirrors it (an empty value is taken as 0 and written back).
+// Brings the database to the program's schema version, and its indexes and views to their
+// declarations, in one transaction. The version lives in the database, so every step runs once
+// per database whichever workstation comes first; the workstation's updata_sql/version in cl.ini
+// mirrors it (an empty value is taken as 0 and written back). A database at a newer version is
+// left alone.
 SchemaUpgradeOutcome upgradeSchema(Database& db, ClIni& ini);
 
 } // namespace cl

@@ -121,6 +121,10 @@ const QList<Step>& steps()
              for (const QString& table : {u"stock"_s, u"entrustgoods"_s, u"requisition"_s})
                  w.db().execute(blankNulls(table, u"stockreceivesecondaryid"_s));
          }},
+        // Column types only (declared with retype): the remarks of work orders, purchases and
+        // sales take the appended collection texts unbounded, and every stock quantity has
+        // three decimals.
+        {58, {}, {}},
     };
     return list;
 }
@@ -139,8 +143,21 @@ void grantToAdministrator(UnitOfWork& work, const QStringList& added)
 
 } // namespace
 
+QList<int> upgradeStepNumbers()
+{
+    QList<int> numbers;
+    for (const Step& step : steps())
+        numbers << step.number;
+    return numbers;
+}
+
 void runUpgradeSteps(UnitOfWork& work, SchemaBuilder& builder, int fromVersion, int toVersion)
 {
+    const bool anyStep = std::any_of(steps().begin(), steps().end(), [&](const Step& step) {
+        return step.number > fromVersion && step.number <= toVersion;
+    });
+    // Views stand in the way of type changes (and of SQLite's table rebuilds); they come back below.
+    if (anyStep) builder.dropViews();
     for (const Step& step : steps()) {
         if (step.number <= fromVersion || step.number > toVersion) continue;
         const QStringList added = builder.applyStep(step.number);
@@ -153,8 +170,8 @@ void runUpgradeSteps(UnitOfWork& work, SchemaBuilder& builder, int fromVersion, 
         if (step.extra) step.extra(work);
         work.db().execute(u"UPDATE schema_version SET version = ?"_s, {step.number});
     }
-    builder.createIndexes();
-    if (toVersion >= kCurrentSchemaVersion) builder.recreateViews();
+    builder.ensureIndexes();
+    if (toVersion >= kCurrentSchemaVersion) builder.ensureViews();
 }
 
 } // namespace cl

@@ -4,7 +4,8 @@
 // Quantities carry three decimals (purchase and opening quantities are entered that way and
 // stock rows add them up); prices, costs and amounts are money. Document numbers are unique
 // per table: they are drawn from the day's highest number, and the index turns a number drawn
-// twice by two workstations at once into a failed save instead of a duplicate.
+// twice by two workstations at once into a failed save instead of a duplicate. The day's
+// numbers are found by a byte-wise range, so their indexes are binary ones.
 
 #include "main/core/schema/definition/schema_parts.h"
 
@@ -49,7 +50,8 @@ void addGoods(SchemaDefinition& s)
         .varchar(u"brand"_s)
         .varchar(u"producingarea"_s)
         .varchar(u"manufacturer"_s)
-        .numeric(u"stocklower"_s, 15, 2, u"0"_s)
+        .numeric(u"stocklower"_s, 15, 2, u"0"_s) // compared with stock quantities
+        .retype(58, ColumnType::Numeric, 15, 3)
         .money(u"lasttimebuyprice"_s, u"0"_s)
         .money(u"saleprice"_s, u"0"_s)
         .numeric(u"profitmargin"_s, 15, 2, u"30"_s) // the editor's stated default margin
@@ -61,8 +63,9 @@ void addGoods(SchemaDefinition& s)
         .datetime(u"operatedate"_s);
     flag(goods, u"defeasance"_s);
     goods.numeric(u"referencecost"_s, 15, 2, u"0"_s).since(25, u"参考成本"_s);
-    s.index(u"goods"_s, {u"goodstypeid"_s}); // type tree: goodstypeid LIKE '<code>%'
-    s.index(u"goods"_s, {u"goodsname"_s});   // the goods identity lookup reads by name
+    // The type tree lists the goods of a type and its sub-types: SqlDialect::startsWith on goodstypeid.
+    s.binaryIndex(u"goods"_s, u"goodstypeid"_s);
+    s.index(u"goods"_s, {u"goodsname"_s}); // the goods identity lookup reads by name
     s.index(u"goods"_s, {u"code"_s});
 
     // The goods type tree. no_id is the node key the type editor assigns (highest + 1).
@@ -151,13 +154,14 @@ void addPurchases(SchemaDefinition& s)
         .varchar(u"invoicetype"_s)
         .money(u"invoicevalue"_s, u"0"_s)
         .varchar(u"remark"_s, 500)
+        .retype(58, ColumnType::Text) // the collection of later payments appends to it
         .varchar(u"operate"_s)
         .datetime(u"operatedate"_s);
     flag(primary, u"verify"_s);
     primary.varchar(u"verifyuser"_s).datetime(u"verifydate"_s);
     flag(primary, u"clearstate"_s);
     flag(primary, u"defeasance"_s);
-    s.index(u"stockreceiveprimary"_s, {u"stockorder"_s}, true);
+    s.binaryIndex(u"stockreceiveprimary"_s, u"stockorder"_s, true);
     s.index(u"stockreceiveprimary"_s, {u"receivedate"_s});
     s.index(u"stockreceiveprimary"_s, {u"verifydate"_s}); // payables report
     s.index(u"stockreceiveprimary"_s, {u"provide"_s});
@@ -227,13 +231,14 @@ void addSales(SchemaDefinition& s)
         .varchar(u"invoicetype"_s)
         .money(u"invoicevalue"_s, u"0"_s)
         .varchar(u"remark"_s, 500)
+        .retype(58, ColumnType::Text) // the collection of later payments appends to it
         .varchar(u"operate"_s)
         .datetime(u"operatedate"_s);
     flag(primary, u"verify"_s);
     primary.varchar(u"verifyuser"_s);
     flag(primary, u"clearstate"_s);
     flag(primary, u"defeasance"_s);
-    s.index(u"saleprimary"_s, {u"saleorder"_s}, true);
+    s.binaryIndex(u"saleprimary"_s, u"saleorder"_s, true);
     s.index(u"saleprimary"_s, {u"saledate"_s});
     s.index(u"saleprimary"_s, {u"clientname"_s});
 
@@ -302,7 +307,7 @@ void addTransfers(SchemaDefinition& s)
     flag(primary, u"verify"_s);
     primary.varchar(u"verifyuser"_s);
     flag(primary, u"defeasance"_s);
-    s.index(u"flittingprimary"_s, {u"flittingorder"_s}, true);
+    s.binaryIndex(u"flittingprimary"_s, u"flittingorder"_s, true);
     s.index(u"flittingprimary"_s, {u"operatedate"_s});
 
     TableBuilder secondary = s.table(u"flittingsecondary"_s);
@@ -355,7 +360,7 @@ void addCountHeader(SchemaDefinition& s, const QString& family)
     flag(primary, u"verify"_s);
     primary.varchar(u"verifyuser"_s);
     flag(primary, u"defeasance"_s);
-    s.index(table, {family + u"order"_s}, true);
+    s.binaryIndex(table, family + u"order"_s, true);
     s.index(table, {u"operatedate"_s});
 }
 

@@ -149,7 +149,7 @@ void addMemberCards(SchemaDefinition& s)
     s.index(u"ClubCard"_s, {u"CardGradeID"_s});
     // The issue number is drawn by the daily document number. ClubCardOrder is reserved and
     // stays '' on every card, so it must not be unique.
-    s.index(u"ClubCard"_s, {u"OpenCardOrder"_s}, true);
+    s.binaryIndex(u"ClubCard"_s, u"OpenCardOrder"_s, true);
     s.view(u"ClubCard_St"_s,
            u"SELECT ClubCard.Account AS \"帐号\", ClubCard.CardNo AS \"卡号\", cararchive.carcode AS "
            u"\"车牌号\", "
@@ -181,7 +181,7 @@ void addMemberCards(SchemaDefinition& s)
         .varchar(u"defeasance"_s, 1, u"''"_s)
         .datetime(u"operatedate"_s)
         .varchar(u"operate"_s, 50, u"''"_s);
-    s.index(u"CardSave"_s, {u"saveorder"_s}, true);
+    s.binaryIndex(u"CardSave"_s, u"saveorder"_s, true);
     s.index(u"CardSave"_s, {u"account"_s});
     // The account is kept as text here and as a number on the card: compare as text, so a
     // malformed text never breaks the query.
@@ -206,7 +206,7 @@ void addMemberCards(SchemaDefinition& s)
         .money(u"ReturnBalance"_s, u"0"_s)
         .datetime(u"operatedate"_s)
         .varchar(u"operate"_s, 50, u"''"_s);
-    s.index(u"Repeal"_s, {u"RepealOrder"_s}, true);
+    s.binaryIndex(u"Repeal"_s, u"RepealOrder"_s, true);
     s.index(u"Repeal"_s, {u"account"_s});
 }
 
@@ -251,7 +251,7 @@ void addCashJournal(SchemaDefinition& s)
         .varchar(u"defeasance"_s, 4, u"''"_s)
         .varchar(u"remark"_s, 1000, u"''"_s)
         .datetime(u"HappenDate"_s);
-    s.index(u"AccountBook"_s, {u"AccountBookOrder"_s}, true);
+    s.binaryIndex(u"AccountBook"_s, u"AccountBookOrder"_s, true);
     s.index(u"AccountBook"_s, {u"HappenDate"_s});
     s.view(
         u"AccountBook_st"_s,
@@ -278,7 +278,7 @@ void addCarWash(SchemaDefinition& s)
         .datetime(u"operatedate"_s)
         .varchar(u"operate"_s, 12, u"''"_s)
         .integer(u"PeriodOfValidityNumber"_s, u"0"_s);
-    s.index(u"Washingsave"_s, {u"WashingsaveOrder"_s}, true);
+    s.binaryIndex(u"Washingsave"_s, u"WashingsaveOrder"_s, true);
     s.index(u"Washingsave"_s, {u"account"_s});
 
     // Wash consumptions; the live ones waiting or being washed form the queue, in the order
@@ -296,7 +296,7 @@ void addCarWash(SchemaDefinition& s)
         .datetime(u"swipingcardDateTime"_s)
         .bigint(u"Account"_s, u"0"_s)
         .integer(u"washingType"_s, u"0"_s);
-    s.index(u"Metering"_s, {u"meteringOrder"_s}, true);
+    s.binaryIndex(u"Metering"_s, u"meteringOrder"_s, true);
     s.index(u"Metering"_s, {u"swipingcardDateTime"_s});
     s.index(u"Metering"_s, {u"consumptionDate"_s});
     s.index(u"Metering"_s, {u"Account"_s});

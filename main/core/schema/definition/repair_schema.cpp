@@ -57,6 +57,7 @@ void addWorkOrder(SchemaDefinition& s)
         .money(u"invoicevalue"_s, kZero)
         // Arrears collection appends "_后期收款：..." to the settlement remark each time.
         .varchar(u"remark"_s, 1000, kEmpty)
+        .retype(58, ColumnType::Text)
         .varchar(u"balancer"_s)
         .datetime(u"balancedate"_s)
         .numeric(u"nowmil"_s, 15, 2, kZero)
@@ -84,7 +85,7 @@ void addWorkOrder(SchemaDefinition& s)
         .since(42, u"档案号"_s);
     // Boards search by plate and number and filter by registration, edit and settlement dates.
     s.index(u"entrust"_s, {u"carcode"_s});
-    s.index(u"entrust"_s, {u"entrustorder"_s}, true); // the daily document number
+    s.binaryIndex(u"entrust"_s, u"entrustorder"_s, true); // the daily document number
     s.index(u"entrust"_s, {u"regdate"_s});
     s.index(u"entrust"_s, {u"operatedate"_s});
     s.index(u"entrust"_s, {u"balancedate"_s});
@@ -167,6 +168,7 @@ void addEstimateLines(SchemaDefinition& s)
         .varchar(u"producingarea"_s)
         .money(u"goodsprice"_s, kZero)
         .numeric(u"goodsnumber"_s, 15, 2, kZero)
+        .retype(58, ColumnType::Numeric, 15, 3) // a stock quantity
         .money(u"goodssum"_s, kZero)
         .money(u"goodscost"_s, kZero) // cost of external goods, issued later at this cost
         .varchar(u"clearingproperty"_s, 20)
@@ -265,7 +267,8 @@ void addDispatch(SchemaDefinition& s)
         .varchar(u"TcConfirm"_s, 4, kEmpty)
         .since(47, u"提成确认"_s);
     s.index(u"workcard"_s, {u"entrustid"_s});
-    s.index(u"workcard"_s, {u"workcardcode"_s});
+    // A sheet number is shared by the sheet's lines, so it is not unique.
+    s.binaryIndex(u"workcard"_s, u"workcardcode"_s);
     s.index(u"workcard"_s, {u"itemsecondaryid"_s});
     s.index(u"workcard"_s, {u"workerid"_s});
     s.index(u"workcard"_s, {u"departmentid"_s});
@@ -321,6 +324,7 @@ void addRequisition(SchemaDefinition& s)
         .varchar(u"storage"_s)
         .varchar(u"stockid"_s)
         .numeric(u"salenumber"_s, 15, 2, kZero) // negative for returns
+        .retype(58, ColumnType::Numeric, 15, 3) // a stock quantity
         .money(u"saleprice"_s, kZero)
         .money(u"goodssum"_s, kZero)
         .money(u"curcost"_s, kZero)
@@ -338,7 +342,7 @@ void addRequisition(SchemaDefinition& s)
         .varchar(u"stockreceivesecondaryid"_s, 50, kEmpty)
         .since(57, u"采购单从表ID"_s);
     s.index(u"requisition"_s, {u"entrustid"_s});
-    s.index(u"requisition"_s, {u"requisitioncode"_s});
+    s.binaryIndex(u"requisition"_s, u"requisitioncode"_s); // shared by the sheet's lines
     s.index(u"requisition"_s, {u"goodsid"_s});
     s.index(u"requisition"_s, {u"stockid"_s});
     s.index(u"requisition"_s, {u"stockreceivesecondaryid"_s});
@@ -421,7 +425,7 @@ FROM entrust LEFT OUTER JOIN cararchive ON entrust.carcode = cararchive.carcode)
         .varchar(u"clearorder"_s)
         .datetime(u"cleardate"_s);
     s.index(u"lateclear"_s, {u"order_"_s});
-    s.index(u"lateclear"_s, {u"clearorder"_s});
+    s.binaryIndex(u"lateclear"_s, u"clearorder"_s); // shared by the lines of one collection
     s.index(u"lateclear"_s, {u"cleardate"_s});
 }
 
@@ -452,7 +456,8 @@ void addLabourCatalogue(SchemaDefinition& s)
         .datetime(u"operatedate"_s)
         .varchar(u"defeasance"_s, 4, kEmpty);
     s.index(u"item"_s, {u"itemname"_s});
-    s.index(u"item"_s, {u"itemtypeid"_s});
+    // The type tree lists the items of a type and its sub-types: SqlDialect::startsWith on itemtypeid.
+    s.binaryIndex(u"item"_s, u"itemtypeid"_s);
     s.view(u"item_st"_s, uR"sql(
 SELECT item.itemid, item.itemtypeid, item.itemcode AS "项目编号",
        item.itemname AS "项目名称", item.mnemonic AS "拼音码", itemtype.typename AS "项目类型",
