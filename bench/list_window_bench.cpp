@@ -3,13 +3,13 @@
 // the whole list. PostgreSQL runs when CL_TEST_PG_SOCKET_DIR names a server (run through
 // scripts/with-test-postgres.sh).
 #include "common/schema_catalog.h"
+#include "main/core/forms/guarded_application.h"
 #include "main/core/forms/list_grid.h"
 #include "main/core/forms/list_query.h"
 #include "main/core/forms/paged_list_model.h"
 #include "main/core/schema/new_database.h"
 #include "tests/support/test_database.h"
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
 #include <map>
 
@@ -132,7 +132,7 @@ BENCHMARK_CAPTURE(openGrid, postgres, cl::Backend::Postgres)->Unit(benchmark::kM
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    cl::GuardedApplication app(argc, argv); // waits for the grids' totals workers at the end
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
