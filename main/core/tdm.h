@@ -2,9 +2,9 @@
 
 #include "common/lan_notifier.h"
 #include "common/schema_catalog.h"
+#include "main/core/devices/serial_link.h"
 #include "main/core/login/login_service.h"
 #include "main/core/mainwindow/connection_watchdog.h"
-#include "main/core/mainwindow/serial_link.h"
 #include "main/core/startup/startup_sequence.h"
 #include "main/core/update/update_check.h"
 

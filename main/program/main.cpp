@@ -1,12 +1,12 @@
 #include "common/qt_translations.h"
-#include "main/core/forms/guarded_application.h"
-#include "main/core/forms/standard_form_context.h"
-#include "main/core/forms/tfrm_wel.h"
+#include "main/core/framework/guarded_application.h"
+#include "main/core/framework/standard_form_context.h"
+#include "main/core/login/tfrm_login.h"
 #include "main/core/mainwindow/tfrm_main.h"
 #include "main/core/security/password_source.h"
 #include "main/core/tdm.h"
 #include "main/core/windows/system_message_box.h"
-#include "main/core/windows/tfrm_login.h"
+#include "main/core/windows/tfrm_wel.h"
 #include "main/core/windows/widget_startup_ui.h"
 
 #include <QApplication>

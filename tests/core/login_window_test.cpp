@@ -1,5 +1,5 @@
+#include "main/core/login/tfrm_login.h"
 #include "main/core/schema/new_database.h"
-#include "main/core/windows/tfrm_login.h"
 #include "tests/support/test_database.h"
 
 #include <QApplication>

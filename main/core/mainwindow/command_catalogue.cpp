@@ -1,7 +1,7 @@
 #include "main/core/mainwindow/command_catalogue.h"
 
-#include "main/core/forms/tfrm_about.h"
-#include "main/core/mainwindow/tfrm_modoperatepwdedit.h"
+#include "main/core/login/tfrm_modoperatepwdedit.h"
+#include "main/core/windows/tfrm_about.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/core/forms/form_context.h"
+#include "main/core/framework/form_context.h"
 
 #include <QDialog>
 #include <QString>

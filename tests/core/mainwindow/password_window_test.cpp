@@ -1,5 +1,5 @@
 #include "main/core/login/login_service.h"
-#include "main/core/mainwindow/tfrm_modoperatepwdedit.h"
+#include "main/core/login/tfrm_modoperatepwdedit.h"
 #include "main/core/schema/new_database.h"
 #include "main/core/security/password_check.h"
 #include "tests/support/test_database.h"

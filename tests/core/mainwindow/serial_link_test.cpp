@@ -1,4 +1,4 @@
-#include "main/core/mainwindow/serial_link.h"
+#include "main/core/devices/serial_link.h"
 
 #include <QProcess>
 #include <QRegularExpression>

@@ -1,0 +1,102 @@
+#include "main/core/framework/base_dialog.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDateEdit>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTextEdit>
+
+using namespace Qt::StringLiterals;
+
+namespace cl {
+
+namespace {
+
+const char* const kOwnEnter = "cl_ownEnter";
+
+// Yellow under the focus, a dark brown-red frame and the button face elsewhere.
+const QString kDataEntryStyle = uR"(
+QLineEdit, QComboBox, QAbstractSpinBox, QPlainTextEdit, QTextEdit {
+    border: 1px solid rgb(128,64,64); background-color: palette(button);
+}
+QLineEdit:focus, QComboBox:focus, QAbstractSpinBox:focus, QPlainTextEdit:focus, QTextEdit:focus {
+    background-color: yellow;
+}
+)"_s;
+
+bool isMultiLineEdit(const QObject* object)
+{
+    // The viewport of a text edit receives the keys' parent chain; both count.
+    for (const QObject* o = object; o; o = o->parent())
+        if (qobject_cast<const QPlainTextEdit*>(o) || qobject_cast<const QTextEdit*>(o))
+            return true;
+        else if (o->isWidgetType() && static_cast<const QWidget*>(o)->isWindow())
+            break;
+    return false;
+}
+
+} // namespace
+
+BaseDialog::BaseDialog(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::MSWindowsFixedSizeDialogHint)
+{
+    setWindowTitle(u"无最大小化,TAB模拟"_s);
+    setStyleSheet(kDataEntryStyle);
+    // Sees every key of the window before the focused control does (key preview).
+    qApp->installEventFilter(this);
+}
+
+BaseDialog::~BaseDialog()
+{
+    qApp->removeEventFilter(this);
+}
+
+void BaseDialog::keepOwnEnter(QWidget* control)
+{
+    control->setProperty(kOwnEnter, true);
+}
+
+bool BaseDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    if (widget->window() != this) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
+    if (key->modifiers() & ~Qt::KeypadModifier) return false;
+    // A key a control ignored travels on to its parents: judge by the control that had it first.
+    const QWidget* origin = QApplication::focusWidget() ? QApplication::focusWidget() : widget;
+    if (isMultiLineEdit(origin) || origin->property(kOwnEnter).toBool()) return false;
+    focusNextChild();
+    return true;
+}
+
+void BaseDialog::showEvent(QShowEvent* event)
+{
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        applyDataEntryLook();
+        // No button is "default": Enter must never press one behind the user's back.
+        for (QPushButton* button : findChildren<QPushButton*>()) {
+            button->setAutoDefault(false);
+            button->setDefault(false);
+        }
+        setFixedSize(size().expandedTo(minimumSizeHint()));
+        const QRect area = parentWidget() ? parentWidget()->window()->frameGeometry()
+                                          : (screen() ? screen()->availableGeometry() : QRect());
+        if (area.isValid()) move(area.center() - rect().center());
+    }
+    QDialog::showEvent(event);
+}
+
+void BaseDialog::applyDataEntryLook()
+{
+    for (QDateEdit* date : findChildren<QDateEdit*>())
+        date->setDisplayFormat(u"yyyy-MM-dd"_s);
+}
+
+} // namespace cl

@@ -1,0 +1,69 @@
+#include "main/core/framework/edit_window.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QStatusBar>
+
+using namespace Qt::StringLiterals;
+
+namespace cl {
+
+EditWindow::EditWindow(FormContext context, QWidget* parent)
+    : BaseDialog(parent)
+    , context_(std::move(context))
+    , fieldPanel_(new QWidget)
+    , buttonRow_(nullptr)
+    , saveButton_(new QPushButton(u"保存"_s))
+    , closeButton_(new QPushButton(u"关闭"_s))
+    , statusBar_(new QStatusBar)
+{
+    fieldPanel_->setObjectName(u"pan3"_s);
+    saveButton_->setObjectName(u"btn_1"_s);
+    closeButton_->setObjectName(u"btncancel"_s);
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(4, 4, 4, 0);
+    page->addWidget(fieldPanel_, 1);
+    auto* buttonPanel = new QWidget;
+    buttonPanel->setObjectName(u"pan4"_s);
+    buttonRow_ = new QHBoxLayout(buttonPanel);
+    buttonRow_->addStretch(1);
+    buttonRow_->addWidget(saveButton_);
+    buttonRow_->addWidget(closeButton_);
+    page->addWidget(buttonPanel);
+    page->addWidget(statusBar_);
+
+    connect(saveButton_, &QPushButton::clicked, this, [this] {
+        if (mode_ != Mode::View) save();
+    });
+    connect(closeButton_, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void EditWindow::showEvent(QShowEvent* event)
+{
+    orderButtonsAfterFields();
+    BaseDialog::showEvent(event);
+}
+
+void EditWindow::orderButtonsAfterFields()
+{
+    QWidget* lastField = nullptr;
+    for (QWidget* w = fieldPanel_->nextInFocusChain(); w != fieldPanel_; w = w->nextInFocusChain())
+        if (fieldPanel_->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy())
+            lastField = w;
+    if (!lastField) return;
+    QWidget* previous = lastField;
+    for (int i = 0; i < buttonRow_->count(); ++i) {
+        QWidget* button = buttonRow_->itemAt(i)->widget();
+        if (!button) continue;
+        setTabOrder(previous, button);
+        previous = button;
+    }
+}
+
+void EditWindow::setMode(Mode mode)
+{
+    mode_ = mode;
+    saveButton_->setEnabled(mode != Mode::View);
+}
+
+} // namespace cl

@@ -1,0 +1,185 @@
+#include "main/core/framework/list_grid.h"
+
+#include "main/core/framework/form_state.h"
+#include "main/core/framework/list_footer.h"
+#include "main/core/framework/paged_list_model.h"
+#include "main/core/framework/ruled_table_view.h"
+#include "main/core/services/failure_text.h"
+
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QPointer>
+#include <QThread>
+#include <QThreadPool>
+#include <QVBoxLayout>
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace cl {
+
+ListGrid::ListGrid(Database& db, QWidget* parent)
+    : QWidget(parent)
+    , db_(db)
+    , model_(new PagedListModel(db, PagedListModel::kDefaultChunk, this))
+    , view_(new RuledTableView(this))
+    , footer_(new ListFooter(view_, this))
+{
+    setObjectName(u"pan4"_s);
+    view_->setObjectName(u"cxgrdtab1"_s);
+    view_->setModel(model_);
+    auto* box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(0);
+    box->addWidget(view_);
+    box->addWidget(footer_);
+    connect(view_, &QTableView::clicked, this,
+            [](const QModelIndex& index) { FormState::setRememberedRecord(index.row()); });
+    connect(model_, &PagedListModel::fetchFailed, this,
+            [this](const QString& detail) { emit failed(u"读取数据失败!"_s, detail); });
+}
+
+const ListStatement& ListGrid::statement() const
+{
+    return model_->statement();
+}
+
+void ListGrid::open(const ListStatement& statement)
+{
+    model_->open(statement);
+    for (const QString& column : layout_.sumColumns + QStringList{layout_.countColumn, layout_.idColumn})
+        if (!column.isEmpty() && model_->columnIndex(column) < 0)
+            throw std::invalid_argument("not a column of the grid: " + column.toStdString());
+    applyLayout();
+    scheduleTotals();
+    if (model_->rowCount() > 0) selectRow(0);
+}
+
+void ListGrid::refresh()
+{
+    if (statement().isEmpty()) return;
+    const int remembered = FormState::rememberedRecord();
+    model_->reload(remembered);
+    applyLayout();
+    scheduleTotals();
+    if (model_->rowCount() > 0) selectRow(qBound(0, remembered, model_->rowCount() - 1));
+}
+
+void ListGrid::scheduleTotals()
+{
+    totalsDue_ = true;
+    totals_ = {};
+    QHash<int, QString> texts;
+    if (!layout_.countColumn.isEmpty())
+        texts.insert(model_->columnIndex(layout_.countColumn), u"记录数：…"_s);
+    footer_->setTexts(texts);
+    countInBackground();
+}
+
+void ListGrid::countInBackground()
+{
+    // Counting and summing a big list takes a while: a worker does it on a connection of its own,
+    // so the first screen of rows stays usable. A result for an older statement is dropped.
+    const quint64 generation = ++totalsGeneration_;
+    const ConnectionSettings settings = db_.settings();
+    const QString programDir = db_.programDir();
+    const ListStatement listed = statement();
+    const QStringList sums = layout_.sumColumns;
+    QPointer<ListGrid> self(this);
+    QThreadPool::globalInstance()->start([=] {
+        ListTotals totals;
+        QString error;
+        {
+            try {
+                Database own(settings, programDir,
+                             u"list-totals-%1"_s.arg(quintptr(QThread::currentThreadId())));
+                totals = readListTotals(own, listed, sums);
+            } catch (...) {
+                // Nothing may leave a pool thread: the program would end.
+                const FailureText failure = describeCurrentFailure();
+                error = failure.detail.isEmpty() ? failure.headline : failure.detail;
+            }
+        }
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, generation, totals, error] {
+                if (!self || self->totalsGeneration_ != generation || !self->totalsDue_) return;
+                if (!error.isEmpty()) {
+                    self->ensureTotals(); // try again on the window's own connection
+                    return;
+                }
+                self->totalsDue_ = false;
+                self->totals_ = totals;
+                self->showTotals();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void ListGrid::ensureTotals()
+{
+    if (!totalsDue_) return;
+    totalsDue_ = false;
+    try {
+        totals_ = readListTotals(db_, statement(), layout_.sumColumns);
+    } catch (...) {
+        const FailureText failure = describeCurrentFailure();
+        emit failed(u"读取数据失败!"_s, failure.detail.isEmpty() ? failure.headline : failure.detail);
+        return;
+    }
+    showTotals();
+}
+
+QStringList ListGrid::columns() const
+{
+    return model_->columnNames();
+}
+
+QStringList ListGrid::visibleColumns() const
+{
+    QStringList visible;
+    for (int c = 0; c < model_->columnNames().size(); ++c)
+        if (!view_->isColumnHidden(c)) visible << model_->columnNames()[c];
+    return visible;
+}
+
+int ListGrid::currentRow() const
+{
+    return view_->currentIndex().isValid() ? view_->currentIndex().row() : -1;
+}
+
+void ListGrid::selectRow(int row)
+{
+    model_->fetchUpTo(row);
+    if (row < 0 || row >= model_->rowCount()) return;
+    int column = 0;
+    while (column + 1 < model_->columnCount() && view_->isColumnHidden(column))
+        ++column;
+    view_->setCurrentIndex(model_->index(row, column));
+    view_->selectRow(row);
+    view_->scrollTo(model_->index(row, column));
+}
+
+void ListGrid::applyLayout()
+{
+    for (int c = 0; c < model_->columnNames().size(); ++c) {
+        const QString& name = model_->columnNames()[c];
+        view_->setColumnHidden(c, name.compare(layout_.idColumn, Qt::CaseInsensitive) == 0);
+        int width = layout_.defaultWidth;
+        for (auto it = layout_.widths.cbegin(); it != layout_.widths.cend(); ++it)
+            if (it.key().compare(name, Qt::CaseInsensitive) == 0) width = it.value();
+        view_->setColumnWidth(c, width);
+    }
+}
+
+void ListGrid::showTotals()
+{
+    QHash<int, QString> texts;
+    if (!layout_.countColumn.isEmpty())
+        texts.insert(model_->columnIndex(layout_.countColumn), u"记录数：%1"_s.arg(totals_.count));
+    for (int i = 0; i < layout_.sumColumns.size(); ++i)
+        texts.insert(model_->columnIndex(layout_.sumColumns[i]), totals_.sums.value(i).toString(2));
+    footer_->setTexts(texts);
+}
+
+} // namespace cl

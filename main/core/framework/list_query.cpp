@@ -1,0 +1,68 @@
+#include "main/core/framework/list_query.h"
+
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace cl {
+
+namespace {
+const QString kVoidFlag = u"作废"_s;
+}
+
+ListQuery::ListQuery(Database& db, SchemaCatalog& catalog, const QString& view, const QString& idColumn,
+                     const QString& orderColumn, const QStringList& excludedSearch)
+    : db_(db)
+    , view_(catalog.relation(view))
+    , idColumn_(catalog.column(view_, idColumn))
+    , orderColumn_(orderColumn.isEmpty() ? idColumn_ : catalog.column(view_, orderColumn))
+    , columns_(catalog.columns(view_))
+{
+    for (const QString& column : columns_) {
+        const bool excluded = column.compare(idColumn_, Qt::CaseInsensitive) == 0 || column == kVoidFlag ||
+                              excludedSearch.contains(column, Qt::CaseInsensitive);
+        if (!excluded) searchFields_ << column;
+    }
+}
+
+bool ListQuery::hasVoidFlag() const
+{
+    return columns_.contains(kVoidFlag);
+}
+
+QString ListQuery::gridColumn(const QString& name) const
+{
+    for (const QString& column : columns_)
+        if (column.compare(name, Qt::CaseInsensitive) == 0) return column;
+    throw std::invalid_argument(u"not a column of %1: %2"_s.arg(view_, name).toStdString());
+}
+
+ListStatement ListQuery::all() const
+{
+    return build({}, {});
+}
+
+ListStatement ListQuery::search(const QString& field, const QString& value) const
+{
+    QString checked;
+    for (const QString& candidate : searchFields_)
+        if (candidate.compare(field, Qt::CaseInsensitive) == 0) checked = candidate;
+    if (checked.isEmpty())
+        throw std::invalid_argument(u"not a search field of %1: %2"_s.arg(view_, field).toStdString());
+    // As text, so dates and numbers are searched as they are shown (PostgreSQL has no ILIKE on them).
+    const QString expression = u"CAST("_s + SqlDialect::quoted(checked) + u" AS TEXT)"_s;
+    return build(db_.dialect().likeIgnoringCase(expression), {u"%"_s + value.trimmed() + u"%"_s});
+}
+
+ListStatement ListQuery::build(const QString& condition, const QVariantList& values) const
+{
+    QStringList conditions;
+    if (!condition.isEmpty()) conditions << condition;
+    if (hasVoidFlag()) conditions << SqlDialect::quoted(kVoidFlag) + u" = ''"_s;
+    QString sql = u"SELECT * FROM "_s + SqlDialect::quoted(view_);
+    if (!conditions.isEmpty()) sql += u" WHERE "_s + conditions.join(u" AND "_s);
+    sql += u" ORDER BY "_s + SqlDialect::quoted(orderColumn_) + u" DESC"_s;
+    return {sql, values};
+}
+
+} // namespace cl

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "common/schema_catalog.h"
+#include "main/core/framework/list_statement.h"
+
+namespace cl {
+
+// Builds the statements of a list window over one view. The view, id and order columns are
+// checked against the live schema; a search field is accepted only when it is one of the
+// grid's own searchable columns; the search value is always bound.
+class ListQuery {
+public:
+    // Throws std::invalid_argument when the view or a column is not in the schema.
+    ListQuery(Database& db, SchemaCatalog& catalog, const QString& view, const QString& idColumn,
+              const QString& orderColumn = {}, const QStringList& excludedSearch = {});
+
+    const QString& view() const { return view_; }
+    const QString& idColumn() const { return idColumn_; }
+    // The grid's columns, in the view's order.
+    const QStringList& columns() const { return columns_; }
+    // The grid's columns without the id column, 作废 and the excluded ones.
+    const QStringList& searchFields() const { return searchFields_; }
+    bool hasVoidFlag() const;
+
+    // Every live row, newest first.
+    ListStatement all() const;
+    // Rows whose `field` contains the trimmed `value`, ignoring case. Throws std::invalid_argument
+    // when `field` is not one of searchFields().
+    ListStatement search(const QString& field, const QString& value) const;
+    // `name` as the view spells it; throws std::invalid_argument when it is not a grid column.
+    QString gridColumn(const QString& name) const;
+
+private:
+    ListStatement build(const QString& condition, const QVariantList& values) const;
+
+    Database& db_;
+    QString view_;
+    QString idColumn_;
+    QString orderColumn_;
+    QStringList columns_;
+    QStringList searchFields_;
+};
+
+} // namespace cl

@@ -1,0 +1,33 @@
+#pragma once
+
+// The form context of the running program. Header-only: the system message box belongs to the
+// windows library, which links the form framework, so only programs that link both include it.
+
+#include "main/core/framework/form_context.h"
+#include "main/core/services/rights_check.h"
+#include "main/core/windows/system_message_box.h"
+
+#include <QFileDialog>
+
+namespace cl {
+
+// Rights of the current operator, the system message box and a save dialog for ".xlsx" files.
+inline FormContext standardFormContext(Database& db, SchemaCatalog& catalog)
+{
+    FormContext context;
+    context.db = &db;
+    context.catalog = &catalog;
+    context.isGranted = [&db, &catalog](const QString& key) {
+        return RightsCheck(db, catalog).isGranted(key);
+    };
+    context.tell = [](const QString& headline, const QString& detail, QWidget* parent) {
+        SystemMessageBox::present(headline, detail, parent);
+    };
+    context.askExcelFileName = [](QWidget* parent) {
+        return QFileDialog::getSaveFileName(parent, QStringLiteral("导出Excel"), QString(),
+                                            QStringLiteral("Excel 文件 (*.xlsx)"));
+    };
+    return context;
+}
+
+} // namespace cl

@@ -1,0 +1,121 @@
+#include "main/core/framework/list_query.h"
+#include "main/core/framework/paged_list_model.h"
+#include "tests/core/framework/form_fixture.h"
+
+#include <QAbstractItemModelTester>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using cl::ListQuery;
+using cl::ListStatement;
+
+class ListQueryTest : public cl::test::FormDatabaseTest {
+protected:
+    ListQuery cashQuery() { return ListQuery(db(), *catalog, u"CashWater_st"_s, u"CashWaterid"_s); }
+    int countRows(const ListStatement& statement)
+    {
+        return int(cl::readListTotals(db(), statement, {}).count);
+    }
+};
+
+TEST_P(ListQueryTest, FooterCountsLiveRowsAndSumsMoneyExactly)
+{
+    if (IsSkipped()) return;
+    addCash(u"C1"_s, u"12.35"_s);
+    addCash(u"C2"_s, u"0.10"_s);
+    addCash(u"C3"_s, u"0.20"_s);
+    addCash(u"C4"_s, u"100.00"_s, {}, true); // voided: neither shown nor summed
+    const ListQuery query = cashQuery();
+    const cl::ListTotals totals = cl::readListTotals(db(), query.all(), {query.gridColumn(u"金额"_s)});
+    EXPECT_EQ(totals.count, 3);
+    ASSERT_EQ(totals.sums.size(), 1);
+    EXPECT_EQ(totals.sums[0].toString(2), u"12.65"_s);
+
+    const cl::ListTotals none = cl::readListTotals(db(), query.search(u"备注"_s, u"nothing"_s), {u"金额"_s});
+    EXPECT_EQ(none.count, 0);
+    EXPECT_EQ(none.sums.value(0).toString(2), u"0.00"_s);
+}
+
+TEST_P(ListQueryTest, SearchBindsTheValueAndKeepsNewestFirst)
+{
+    if (IsSkipped()) return;
+    addCash(u"C1"_s, u"1"_s, u"O'Brien's car"_s);
+    addCash(u"C2"_s, u"2"_s, u"o'brien again"_s);
+    addCash(u"C3"_s, u"3"_s, u"other"_s);
+    addCash(u"C4"_s, u"4"_s, u"O'Brien voided"_s, true);
+    const ListQuery query = cashQuery();
+
+    const ListStatement found = query.search(u"备注"_s, u"  O'BRIEN  "_s);
+    EXPECT_FALSE(found.sql.contains(u"Brien"_s, Qt::CaseInsensitive));
+    cl::PagedListModel model(db());
+    model.open(found);
+    ASSERT_EQ(model.rowCount(), 2);
+    const int id = model.columnIndex(u"CashWaterid"_s);
+    EXPECT_EQ(model.index(0, id).data().toString(), u"C2"_s);
+    EXPECT_EQ(model.index(1, id).data().toString(), u"C1"_s);
+
+    // Text that would break out of a quoted literal is only ever a value to look for.
+    EXPECT_EQ(countRows(query.search(u"备注"_s, u"x' OR '1'='1"_s)), 0);
+    EXPECT_EQ(countRows(query.search(u"备注"_s, u"'; DELETE FROM CashWater; --"_s)), 0);
+    EXPECT_EQ(countRows(query.all()), 3);
+    // Numbers and dates are searched as their text on both backends.
+    EXPECT_EQ(countRows(query.search(u"金额"_s, u"3"_s)), 1);
+}
+
+TEST_P(ListQueryTest, RefusesNamesThatAreNotTheGridsOwn)
+{
+    if (IsSkipped()) return;
+    const ListQuery query = cashQuery();
+    EXPECT_FALSE(query.searchFields().contains(u"作废"_s));
+    EXPECT_TRUE(query.searchFields().contains(u"备注"_s));
+    for (const QString& field : {u"CashWaterid"_s, u"作废"_s, u"remark"_s, u"备注\" OR 1=1 --"_s, QString()})
+        EXPECT_THROW(query.search(field, u"x"_s), std::invalid_argument) << field.toStdString();
+    EXPECT_THROW(ListQuery(db(), *catalog, u"CashWater_st; DROP TABLE worker"_s, u"CashWaterid"_s),
+                 std::invalid_argument);
+    EXPECT_THROW(ListQuery(db(), *catalog, u"CashWater_st"_s, u"nosuchid"_s), std::invalid_argument);
+    const ListQuery excluding(db(), *catalog, u"CashWater_st"_s, u"CashWaterid"_s, {}, {u"备注"_s});
+    EXPECT_THROW(excluding.search(u"备注"_s, u"x"_s), std::invalid_argument);
+}
+
+TEST_P(ListQueryTest, ModelFetchesOnlyTheFirstChunkOfABigList)
+{
+    if (IsSkipped()) return;
+    generateCash(100000);
+    const ListQuery query = cashQuery();
+    cl::PagedListModel model(db(), 200);
+    model.open(query.all());
+    EXPECT_EQ(model.rowCount(), 200);
+    EXPECT_TRUE(model.canFetchMore({}));
+    EXPECT_EQ(cl::readListTotals(db(), model.statement(), {}).count, 100000);
+    EXPECT_EQ(model.index(0, model.columnIndex(u"CashWaterid"_s)).data().toString(), u"C10100000"_s);
+
+    model.fetchUpTo(450);
+    EXPECT_EQ(model.rowCount(), 600);
+    EXPECT_EQ(model.index(450, model.columnIndex(u"CashWaterid"_s)).data().toString(), u"C10099550"_s);
+}
+
+TEST_P(ListQueryTest, ModelPassesTheItemModelChecksAndStopsAtTheEnd)
+{
+    if (IsSkipped()) return;
+    for (int i = 1; i <= 7; ++i)
+        addCash(u"C%1"_s.arg(i), u"1"_s);
+    cl::PagedListModel model(db(), 3);
+    model.open(cashQuery().all());
+    {
+        // Attached after opening: Qt's tester fetches more while it checks a reset, before it
+        // has seen the reset end, and then reports its own fetch as overlapping the reset.
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        model.fetchUpTo(100);
+        EXPECT_EQ(model.rowCount(), 7);
+        EXPECT_FALSE(model.canFetchMore({}));
+    }
+    model.reload(4);
+    EXPECT_EQ(model.rowCount(), 6); // whole chunks up to the asked-for row
+    EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString().toLower(), u"cashwaterid"_s);
+}
+
+CL_INSTANTIATE_FOR_BACKENDS(ListQueryTest);
+
+} // namespace

@@ -1,0 +1,342 @@
+#include "common/notice_registry.h"
+#include "main/core/framework/form_state.h"
+#include "main/core/framework/list_footer.h"
+#include "main/core/framework/list_grid.h"
+#include "main/core/framework/list_window.h"
+#include "main/core/framework/paged_list_model.h"
+#include "main/core/framework/report_window.h"
+#include "main/core/framework/ruled_table_view.h"
+#include "main/core/framework/standard_form_context.h"
+#include "main/core/schema/reference_data.h"
+#include "main/core/services/current_operator.h"
+#include "tests/core/framework/form_fixture.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <zip.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kNoEditRight = u"对不起,您没权限编辑!请与系统管理员联系!"_s;
+const QString kNoExcelRight = u"对不起,您没权限导出Excel!请与系统管理员联系!"_s;
+
+class CashList : public cl::ListWindow {
+public:
+    using ListWindow::ListWindow;
+    int adds = 0, changes = 0, deletes = 0;
+
+protected:
+    cl::ListSpec spec() const override
+    {
+        return cl::ListSpec{}
+            .view(u"CashWater_st"_s)
+            .idColumn(u"CashWaterid"_s)
+            .countUnder(u"流水单号"_s)
+            .sumUnder({u"金额"_s})
+            .width(u"备注"_s, 240)
+            .editKey(u"p_base_edit"_s)
+            .caption(u"金额流水"_s)
+            .notice(u"Report:changebalance"_s);
+    }
+    void onAdd() override { ++adds; }
+    void onChange() override { ++changes; }
+    void onDelete() override { ++deletes; }
+};
+
+// A report over the cash journal; its statement comes from the list query as a service would give it.
+class CashReport : public cl::ReportWindow {
+public:
+    CashReport(cl::FormContext context)
+        : ReportWindow(context)
+        , query_(*context.db, *context.catalog, u"CashWater_st"_s, u"CashWaterid"_s)
+    {}
+
+protected:
+    cl::ListStatement reportStatement(const QDate&, const QDate&) const override { return query_.all(); }
+    cl::GridLayout reportGridLayout() const override
+    {
+        return {query_.idColumn(), {}, 100, query_.gridColumn(u"流水单号"_s), {query_.gridColumn(u"金额"_s)}};
+    }
+
+private:
+    cl::ListQuery query_;
+};
+
+// The whole text of one member of a zip file, empty when it is not there.
+QByteArray readZipMember(const QString& zipPath, const char* member)
+{
+    int error = 0;
+    zip_t* archive = zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY, &error);
+    if (!archive) return {};
+    QByteArray text;
+    zip_stat_t stat;
+    if (zip_stat(archive, member, 0, &stat) == 0) {
+        if (zip_file_t* file = zip_fopen(archive, member, 0)) {
+            text.resize(qsizetype(stat.size));
+            text.resize(qsizetype(qMax<zip_int64_t>(0, zip_fread(file, text.data(), stat.size))));
+            zip_fclose(file);
+        }
+    }
+    zip_close(archive);
+    return text;
+}
+
+class ListWindowTest : public cl::test::FormDatabaseTest {
+protected:
+    void SetUp() override
+    {
+        FormDatabaseTest::SetUp();
+        if (IsSkipped()) return;
+        cl::CurrentOperator::set({cl::kAdministratorId.toString(), u"管理员"_s});
+        // The program's own context, with the modal parts recorded instead.
+        context = cl::standardFormContext(db(), *catalog);
+        context.tell = [this](const QString& headline, const QString&, QWidget*) { messages << headline; };
+        context.askExcelFileName = [this](QWidget*) {
+            ++fileQuestions;
+            return dir.filePath(u"cash"_s); // the window adds ".xlsx"
+        };
+    }
+    void TearDown() override
+    {
+        cl::CurrentOperator::set({});
+        FormDatabaseTest::TearDown();
+    }
+    void addSample()
+    {
+        addCash(u"C1"_s, u"12.35"_s, u"O'Brien's car"_s);
+        addCash(u"C2"_s, u"0.10"_s, u"tyres"_s);
+        addCash(u"C3"_s, u"0.20"_s, u"o'brien again"_s);
+        addCash(u"C4"_s, u"100.00"_s, u"voided"_s, true);
+    }
+    QString footerUnder(CashList& list, const QString& column)
+    {
+        list.grid()->ensureTotals(); // the window computes it once the event loop runs
+        return list.grid()->footer()->textOf(list.grid()->model()->columnIndex(column));
+    }
+    QPushButton* button(QWidget& window, const QString& name) { return window.findChild<QPushButton*>(name); }
+
+    cl::FormContext context;
+    QStringList messages;
+    int fileQuestions = 0;
+    QTemporaryDir dir;
+};
+
+TEST_P(ListWindowTest, ShowsLiveRowsWithFooterAndSearchPanel)
+{
+    if (IsSkipped()) return;
+    addSample();
+    CashList list(context);
+    list.openList();
+    EXPECT_EQ(list.windowTitle(), u"金额流水"_s);
+    EXPECT_EQ(list.grid()->model()->rowCount(), 3);
+    EXPECT_EQ(footerUnder(list, u"流水单号"_s), u"记录数：3"_s);
+    EXPECT_EQ(footerUnder(list, u"金额"_s), u"12.65"_s);
+    EXPECT_TRUE(list.grid()->view()->isColumnHidden(list.grid()->model()->columnIndex(u"CashWaterid"_s)));
+    EXPECT_EQ(list.grid()->view()->columnWidth(list.grid()->model()->columnIndex(u"备注"_s)), 240);
+    EXPECT_EQ(list.grid()->view()->columnWidth(list.grid()->model()->columnIndex(u"日期"_s)), 100);
+
+    auto* fields = list.findChild<QComboBox*>(u"cbb1"_s);
+    QStringList offered;
+    for (int i = 0; i < fields->count(); ++i)
+        offered << fields->itemText(i).toLower();
+    EXPECT_EQ(offered, (QStringList{u"流水类型"_s, u"金额"_s, u"流水单号"_s, u"结算方式"_s, u"日期"_s,
+                                    u"操作员"_s, u"备注"_s}));
+    for (const QString& name : {u"btn1"_s, u"btn2"_s, u"btn3"_s, u"btn4"_s, u"btn5"_s, u"btn9"_s})
+        EXPECT_NE(button(list, name), nullptr) << name.toStdString();
+    const QList<QAction*> printing = list.findChild<QToolButton*>(u"btn8"_s)->menu()->actions();
+    ASSERT_EQ(printing.size(), 2);
+    for (QAction* action : printing) {
+        EXPECT_FALSE(action->isEnabled());
+        EXPECT_FALSE(action->toolTip().isEmpty());
+    }
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+}
+
+TEST_P(ListWindowTest, EnterInTheValueBoxSearchesWithTheValueBound)
+{
+    if (IsSkipped()) return;
+    addSample();
+    CashList list(context);
+    list.show();
+    list.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+    list.findChild<QComboBox*>(u"cbb1"_s)->setCurrentText(u"备注"_s);
+    auto* value = list.findChild<QLineEdit*>(u"edt_zhi"_s);
+    value->setFocus();
+    QTest::keyClicks(value, u" O'BRIEN "_s);
+    QTest::keyClick(value, Qt::Key_Return);
+    EXPECT_EQ(list.grid()->model()->rowCount(), 2);
+    EXPECT_EQ(footerUnder(list, u"流水单号"_s), u"记录数：2"_s);
+    EXPECT_EQ(footerUnder(list, u"金额"_s), u"12.55"_s);
+    EXPECT_TRUE(cl::FormState::currentSearchText().contains(u"LIKE ?"_s, Qt::CaseInsensitive));
+    EXPECT_FALSE(cl::FormState::currentSearchText().contains(u"BRIEN"_s, Qt::CaseInsensitive));
+    EXPECT_TRUE(value->hasFocus()); // Enter searched instead of moving on
+}
+
+TEST_P(ListWindowTest, EditCommandsRunOnlyWithTheEditRight)
+{
+    if (IsSkipped()) return;
+    addSample();
+    CashList list(context);
+    list.openList();
+    cl::CurrentOperator::set({u"NOBODY"_s, u"无权限"_s});
+    for (const QString& name : {u"btn1"_s, u"btn2"_s, u"btn3"_s})
+        QTest::mouseClick(button(list, name), Qt::LeftButton);
+    EXPECT_EQ(messages, (QStringList{kNoEditRight, kNoEditRight, kNoEditRight}));
+    EXPECT_FALSE(list.allowed());
+    EXPECT_EQ(list.adds + list.changes + list.deletes, 0);
+
+    messages.clear();
+    cl::CurrentOperator::set({cl::kAdministratorId.toString(), u"管理员"_s});
+    QTest::mouseClick(button(list, u"btn2"_s), Qt::LeftButton);
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(list.allowed());
+    EXPECT_EQ(list.changes, 1);
+    EXPECT_EQ(list.adds + list.deletes, 0);
+}
+
+TEST_P(ListWindowTest, ExcelNeedsTheRightAndRowsAndWritesEveryRow)
+{
+    if (IsSkipped()) return;
+    addSample();
+    CashList list(context);
+    list.openList();
+    cl::CurrentOperator::set({u"NOBODY"_s, u"无权限"_s});
+    QTest::mouseClick(button(list, u"btn9"_s), Qt::LeftButton);
+    EXPECT_EQ(messages, QStringList{kNoExcelRight});
+    EXPECT_EQ(fileQuestions, 0);
+
+    messages.clear();
+    cl::CurrentOperator::set({cl::kAdministratorId.toString(), u"管理员"_s});
+    list.findChild<QComboBox*>(u"cbb1"_s)->setCurrentText(u"备注"_s);
+    list.findChild<QLineEdit*>(u"edt_zhi"_s)->setText(u"no such remark"_s);
+    list.search();
+    QTest::mouseClick(button(list, u"btn9"_s), Qt::LeftButton);
+    EXPECT_EQ(fileQuestions, 0); // an empty list exports nothing
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_FALSE(QFile::exists(dir.filePath(u"cash.xlsx"_s)));
+
+    list.findChild<QLineEdit*>(u"edt_zhi"_s)->clear();
+    list.search();
+    QTest::mouseClick(button(list, u"btn9"_s), Qt::LeftButton);
+    EXPECT_EQ(fileQuestions, 1);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+    const QString sheet =
+        QString::fromUtf8(readZipMember(dir.filePath(u"cash.xlsx"_s), "xl/worksheets/sheet1.xml"));
+    ASSERT_FALSE(sheet.isEmpty());
+    EXPECT_EQ(sheet.count(u"<row "_s), 4); // the header and three live rows
+    EXPECT_TRUE(sheet.contains(u"O&apos;Brien&apos;s car"_s) || sheet.contains(u"O'Brien's car"_s));
+    EXPECT_TRUE(sheet.contains(u"流水单号"_s));
+    EXPECT_FALSE(sheet.contains(u"voided"_s));
+    EXPECT_FALSE(sheet.contains(u"CashWaterid"_s, Qt::CaseInsensitive)); // the hidden id stays out
+    EXPECT_TRUE(sheet.contains(u"<v>12.35</v>"_s));                      // money as a number
+}
+
+TEST_P(ListWindowTest, RefreshReturnsToTheRememberedRow)
+{
+    if (IsSkipped()) return;
+    for (int i = 1; i <= 7; ++i)
+        addCash(u"C%1"_s.arg(i), u"1"_s, u"r%1"_s.arg(i));
+    CashList list(context);
+    list.resize(900, 560);
+    list.show();
+    cl::RuledTableView* view = list.grid()->view();
+    const QModelIndex fifth = list.grid()->model()->index(4, 1);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(fifth).center());
+    EXPECT_EQ(cl::FormState::rememberedRecord(), 4);
+    // Seven rows leave ruled blank rows below, alternately coloured like the records.
+    ASSERT_GT(view->blankRowsShown(), 1);
+    const QImage painted = view->viewport()->grab().toImage();
+    const int rowHeight = view->rowHeight(0);
+    const int x = view->columnViewportPosition(1) + view->columnWidth(1) / 2;
+    const int firstBlankMiddle = view->rowViewportPosition(6) + rowHeight + rowHeight / 2;
+    const qreal ratio = painted.devicePixelRatio();
+    EXPECT_EQ(painted.pixelColor(int(x * ratio), int(firstBlankMiddle * ratio)),
+              view->palette().color(QPalette::AlternateBase)); // row 7 is odd
+    EXPECT_EQ(painted.pixelColor(int(x * ratio), int((firstBlankMiddle + rowHeight) * ratio)),
+              view->palette().color(QPalette::Base));
+
+    addCash(u"C0"_s, u"2"_s, u"oldest"_s); // sorts last: the chosen row keeps its number
+    list.refresh();
+    EXPECT_EQ(list.grid()->currentRow(), 4);
+    EXPECT_EQ(list.grid()->model()->index(4, list.grid()->model()->columnIndex(u"备注"_s)).data().toString(),
+              u"r3"_s);
+    EXPECT_EQ(footerUnder(list, u"流水单号"_s), u"记录数：8"_s);
+    EXPECT_EQ(footerUnder(list, u"金额"_s), u"9.00"_s);
+}
+
+// Another workstation saved: its notice makes the open list read itself again at the same row.
+TEST_P(ListWindowTest, ANoticeReadsTheOpenListAgainAtItsRow)
+{
+    if (IsSkipped()) return;
+    for (int i = 1; i <= 4; ++i)
+        addCash(u"C%1"_s.arg(i), u"1"_s, u"r%1"_s.arg(i));
+    CashList list(context);
+    list.show();
+    cl::RuledTableView* view = list.grid()->view();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(list.grid()->model()->index(2, 1)).center());
+    EXPECT_EQ(footerUnder(list, u"流水单号"_s), u"记录数：4"_s);
+    addCash(u"C0"_s, u"5"_s, u"from another workstation"_s);
+
+    cl::NoticeRegistry::instance().dispatch(u"Report:changestock"_s); // not this list's notice
+    EXPECT_EQ(list.grid()->model()->rowCount(), 4);
+    EXPECT_EQ(footerUnder(list, u"流水单号"_s), u"记录数：4"_s);
+    cl::NoticeRegistry::instance().dispatch(u"Report:changebalance"_s);
+    EXPECT_EQ(footerUnder(list, u"流水单号"_s), u"记录数：5"_s);
+    EXPECT_EQ(list.grid()->currentRow(), 2);
+}
+
+TEST_P(ListWindowTest, BigListShowsItsFirstChunkAndTheTrueCount)
+{
+    if (IsSkipped()) return;
+    generateCash(100000);
+    CashList list(context);
+    list.openList();
+    EXPECT_EQ(list.grid()->model()->rowCount(), cl::PagedListModel::kDefaultChunk);
+    EXPECT_EQ(list.grid()->footer()->textOf(list.grid()->model()->columnIndex(u"流水单号"_s)),
+              u"记录数：…"_s);
+    // The footer follows the first screen, counted by a worker on a connection of its own.
+    const int countColumn = list.grid()->model()->columnIndex(u"流水单号"_s);
+    QElapsedTimer waited;
+    waited.start();
+    while (list.grid()->footer()->textOf(countColumn) == u"记录数：…"_s && waited.elapsed() < 20000)
+        QTest::qWait(10);
+    EXPECT_EQ(list.grid()->footer()->textOf(countColumn), u"记录数：100000"_s);
+    EXPECT_EQ(footerUnder(list, u"流水单号"_s), u"记录数：100000"_s);
+    EXPECT_EQ(footerUnder(list, u"金额"_s), u"125000.00"_s);
+}
+
+TEST_P(ListWindowTest, ReportWindowQueriesIntoItsGridAndGuardsExcel)
+{
+    if (IsSkipped()) return;
+    addSample();
+    CashReport report(context);
+    report.show();
+    EXPECT_EQ(report.fromDate()->displayFormat(), u"yyyy-MM-dd"_s);
+    EXPECT_FALSE(report.saveButton()->isVisible());
+    for (QAction* action : report.findChild<QToolButton*>(u"btn8"_s)->menu()->actions())
+        EXPECT_FALSE(action->isEnabled());
+    QTest::mouseClick(button(report, u"btn5"_s), Qt::LeftButton);
+    EXPECT_EQ(report.grid()->model()->rowCount(), 3);
+    report.grid()->ensureTotals();
+    EXPECT_EQ(report.grid()->footer()->textOf(report.grid()->model()->columnIndex(u"金额"_s)), u"12.65"_s);
+
+    cl::CurrentOperator::set({u"NOBODY"_s, u"无权限"_s});
+    QTest::mouseClick(button(report, u"btn9"_s), Qt::LeftButton);
+    EXPECT_EQ(messages, QStringList{kNoExcelRight});
+    EXPECT_EQ(fileQuestions, 0);
+}
+
+CL_INSTANTIATE_FOR_BACKENDS(ListWindowTest);
+
+} // namespace
