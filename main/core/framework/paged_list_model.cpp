@@ -14,12 +14,17 @@ PagedListModel::PagedListModel(Database& db, int chunkSize, QObject* parent)
 
 void PagedListModel::open(const ListStatement& statement)
 {
-    QStringList columns;
+    QSqlRecord record;
     QList<QVariantList> first =
-        readChunk(statement, 0, &columns); // before the reset: a failure keeps the old rows
+        readChunk(statement, 0, &record); // before the reset: a failure keeps the old rows
     beginResetModel();
     statement_ = statement;
-    columns_ = columns;
+    columns_.clear();
+    kinds_.clear();
+    for (int i = 0; i < record.count(); ++i) {
+        columns_ << record.fieldName(i);
+        kinds_ << cellKindOf(record.field(i));
+    }
     atEnd_ = first.size() < chunk_;
     rows_ = std::move(first);
     endResetModel();
@@ -45,14 +50,11 @@ int PagedListModel::columnIndex(const QString& name) const
     return -1;
 }
 
-QList<QVariantList> PagedListModel::readChunk(const ListStatement& statement, int offset,
-                                              QStringList* columns)
+QList<QVariantList> PagedListModel::readChunk(const ListStatement& statement, int offset, QSqlRecord* columns)
 {
     QSqlQuery query = db_.exec(statement.pageSql(offset, chunk_), statement.values);
     const QSqlRecord record = query.record();
-    if (columns)
-        for (int i = 0; i < record.count(); ++i)
-            *columns << record.fieldName(i);
+    if (columns) *columns = record;
     QList<QVariantList> rows;
     rows.reserve(chunk_);
     while (query.next()) {
@@ -78,8 +80,23 @@ int PagedListModel::columnCount(const QModelIndex& parent) const
 QVariant PagedListModel::data(const QModelIndex& index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)) return {};
-    if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
-    return rows_[index.row()].value(index.column());
+    const CellKind kind = kinds_.value(index.column(), CellKind::Text);
+    switch (role) {
+    case Qt::DisplayRole:
+        return cellText(rows_[index.row()].value(index.column()), kind);
+    case Qt::EditRole:
+        return rows_[index.row()].value(index.column());
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(Qt::AlignVCenter |
+                                   (isRightAligned(kind) ? Qt::AlignRight : Qt::AlignLeft));
+    default:
+        return {};
+    }
+}
+
+CellKind PagedListModel::columnKind(int column) const
+{
+    return kinds_.value(column, CellKind::Text);
 }
 
 QVariant PagedListModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "main/core/framework/cell_format.h"
 #include "main/core/framework/list_statement.h"
 
 #include <QAbstractTableModel>
 #include <QList>
+#include <QSqlRecord>
 #include <QVariant>
 
 namespace cl {
@@ -29,6 +31,9 @@ public:
     const ListStatement& statement() const { return statement_; }
     const QStringList& columnNames() const { return columns_; }
     int columnIndex(const QString& name) const;
+    // How the column is shown (DisplayRole gives its text, the same on every backend;
+    // EditRole the value as read).
+    CellKind columnKind(int column) const;
     int chunkSize() const { return chunk_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -43,12 +48,13 @@ signals:
     void fetchFailed(const QString& message);
 
 private:
-    QList<QVariantList> readChunk(const ListStatement& statement, int offset, QStringList* columns);
+    QList<QVariantList> readChunk(const ListStatement& statement, int offset, QSqlRecord* columns);
 
     Database& db_;
     int chunk_;
     ListStatement statement_;
     QStringList columns_;
+    QList<CellKind> kinds_;
     QList<QVariantList> rows_;
     bool atEnd_ = true;
 };
