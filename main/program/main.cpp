@@ -1,4 +1,5 @@
 #include "common/qt_translations.h"
+#include "main/core/core_commands.h"
 #include "main/core/framework/guarded_application.h"
 #include "main/core/framework/standard_form_context.h"
 #include "main/core/login/tfrm_login.h"
@@ -128,7 +129,10 @@ int main(int argc, char* argv[])
     environment.programDir = dm.programDir();
     cl::MainWindowHooks hooks = cl::MainWindowHooks::standard();
     hooks.announceDownline = [&dm] { dm.announceDownline(); };
-    cl::Tfrm_main window(cl::CommandCatalogue::standard(), environment,
+    // Each subsystem makes the commands whose windows it has live.
+    cl::CommandCatalogue commands = cl::CommandCatalogue::standard();
+    cl::registerCoreCommands(commands);
+    cl::Tfrm_main window(std::move(commands), environment,
                          {dm.ini().commPort(), dm.ini().openCommPortAtStart()}, dm.serial(), hooks);
     window.start();
     if (parser.isSet(options.loginAs)) {

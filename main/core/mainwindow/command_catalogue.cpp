@@ -1,9 +1,7 @@
 #include "main/core/mainwindow/command_catalogue.h"
 
-#include "main/core/login/tfrm_modoperatepwdedit.h"
-#include "main/core/windows/tfrm_about.h"
-
 #include <algorithm>
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
@@ -33,12 +31,6 @@ Command report(const QString& caption, const QString& rightsKey, int kind, const
     c.reportKind = kind;
     c.windowCaption = windowCaption;
     return c;
-}
-
-MakerContact maker()
-{
-    return {u"澄岚软件"_s, u"0571-88888888"_s, u"support@chenglan.example"_s,
-            QUrl(u"http://www.chenglan.example"_s)};
 }
 
 } // namespace
@@ -149,14 +141,15 @@ CommandCatalogue CommandCatalogue::standard()
     Command internalMessage = command(u"短信发送"_s, QString(), QString());
     internalMessage.id = u"内部消息发送"_s;
     c.insert(c.begin() + static_cast<std::ptrdiff_t>(c.size()) - 3, internalMessage);
-
-    catalogue.find(u"密码修改"_s)->window = [](const CommandEnvironment& env, QWidget* parent) {
-        return std::make_unique<Tfrm_modoperatepwdedit>(env.form, *env.login, parent);
-    };
-    catalogue.find(u"关于软件"_s)->window = [](const CommandEnvironment&, QWidget* parent) {
-        return std::make_unique<Tfrm_about>(maker(), parent);
-    };
     return catalogue;
+}
+
+void CommandCatalogue::provideWindow(const QString& id, WindowFactory window)
+{
+    Command* command = find(id);
+    if (!command) throw std::logic_error("no such command: " + id.toStdString());
+    if (command->window) throw std::logic_error("the command has a window already: " + id.toStdString());
+    command->window = std::move(window);
 }
 
 const Command* CommandCatalogue::find(const QString& id) const

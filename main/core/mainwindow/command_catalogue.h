@@ -20,8 +20,13 @@ struct CommandEnvironment {
     QString programDir;
 };
 
-// Creates the window of a command; the caller shows it modally and destroys it.
-using WindowFactory = std::function<std::unique_ptr<QDialog>(const CommandEnvironment&, QWidget* parent)>;
+struct Command;
+
+// Creates the window of a command; the caller shows it modally and destroys it. The window takes
+// its edit key, caption, report kind and mode from the command it is given, never from its own
+// copy of the table.
+using WindowFactory =
+    std::function<std::unique_ptr<QDialog>(const CommandEnvironment&, const Command&, QWidget* parent)>;
 
 inline const QString kViewRefusal = QStringLiteral("对不起,您没权限查看!请与系统管理员联系!");
 inline const QString kEditRefusal = QStringLiteral("对不起,您没权限编辑!请与系统管理员联系!");
@@ -60,12 +65,17 @@ struct GroupBarGroup {
 // Every command of the main program in one table, and where the menu and the group bar show them.
 class CommandCatalogue {
 public:
-    // The program's commands; the windows that exist are wired in.
+    // The program's commands, with the main window's own actions; no subsystem window yet.
     static CommandCatalogue standard();
 
     const std::vector<Command>& commands() const { return commands_; }
     const Command* find(const QString& id) const;
     Command* find(const QString& id);
+
+    // A subsystem provides the window of one of the catalogue's commands, which makes it live.
+    // The main window knows no subsystem window: the program asks each subsystem to register.
+    // An unknown id or a second window for one command is a programming error (logic_error).
+    void provideWindow(const QString& id, WindowFactory window);
 
     // The top menus in their order; the menu places in their order.
     static const QStringList& topMenus();

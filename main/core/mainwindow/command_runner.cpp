@@ -22,7 +22,7 @@ CommandRunner::Outcome CommandRunner::run(const Command& command)
             command.action();
             return Outcome::Done;
         }
-        std::unique_ptr<QDialog> window = command.window(environment_, parent_);
+        std::unique_ptr<QDialog> window = command.window(environment_, command, parent_);
         window->exec();
     } catch (...) {
         // Whatever went wrong, the user is told and the command is abandoned; its unit of work

@@ -2,6 +2,7 @@
 #include "main/core/mainwindow/command_runner.h"
 #include "main/core/services/document_number.h"
 
+#include <QDialog>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -52,7 +53,8 @@ TEST(CommandRunner, EveryKindOfFailureIsToldAndAbandonsTheCommand)
         byAction.action = c.fail;
         cl::Command byWindow;
         byWindow.caption = u"窗口"_s;
-        byWindow.window = [&c](const cl::CommandEnvironment&, QWidget*) -> std::unique_ptr<QDialog> {
+        byWindow.window = [&c](const cl::CommandEnvironment&, const cl::Command&,
+                               QWidget*) -> std::unique_ptr<QDialog> {
             c.fail();
             return nullptr;
         };
@@ -64,6 +66,43 @@ TEST(CommandRunner, EveryKindOfFailureIsToldAndAbandonsTheCommand)
             EXPECT_EQ(told[0].detail, c.detail) << c.kind;
         }
     }
+}
+
+// A subsystem makes a command live by providing its window; the window is given the command's
+// row of the one catalogue (edit key, caption of the opened window, report kind).
+TEST(CommandRunner, AProvidedWindowGetsItsCommand)
+{
+    cl::CommandCatalogue catalogue = cl::CommandCatalogue::standard();
+    ASSERT_FALSE(catalogue.find(u"采购退货"_s)->isLive());
+    QStringList seen;
+    catalogue.provideWindow(u"采购退货"_s,
+                            [&seen](const cl::CommandEnvironment&, const cl::Command& command,
+                                    QWidget*) -> std::unique_ptr<QDialog> {
+                                seen << command.editKey << command.caption;
+                                auto dialog = std::make_unique<QDialog>();
+                                QMetaObject::invokeMethod(dialog.get(), &QDialog::reject,
+                                                          Qt::QueuedConnection);
+                                return dialog;
+                            });
+    catalogue.provideWindow(u"应收款统计"_s,
+                            [&seen](const cl::CommandEnvironment&, const cl::Command& command,
+                                    QWidget*) -> std::unique_ptr<QDialog> {
+                                seen << QString::number(command.reportKind) << command.windowCaption;
+                                auto dialog = std::make_unique<QDialog>();
+                                QMetaObject::invokeMethod(dialog.get(), &QDialog::reject,
+                                                          Qt::QueuedConnection);
+                                return dialog;
+                            });
+    cl::CommandEnvironment environment;
+    environment.form.isGranted = [](const QString&) { return true; };
+    cl::CommandRunner runner(environment);
+    EXPECT_EQ(runner.run(*catalogue.find(u"采购退货"_s)), cl::CommandRunner::Outcome::Done);
+    EXPECT_EQ(runner.run(*catalogue.find(u"应收款统计"_s)), cl::CommandRunner::Outcome::Done);
+    EXPECT_EQ(seen, (QStringList{u"p_stockreceive_edit"_s, u"采购退货"_s, u"26"_s,
+                                 u"时间点应付款查询_只统计已结算单子"_s}));
+
+    EXPECT_THROW(catalogue.provideWindow(u"采购退货"_s, {}), std::logic_error) << "a second window";
+    EXPECT_THROW(catalogue.provideWindow(u"没有这个命令"_s, {}), std::logic_error);
 }
 
 } // namespace

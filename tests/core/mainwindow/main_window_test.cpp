@@ -1,5 +1,6 @@
 #include "common/lan_notice.h"
 #include "common/notice_registry.h"
+#include "main/core/core_commands.h"
 #include "main/core/devices/serial_link.h"
 #include "main/core/login/login_service.h"
 #include "main/core/mainwindow/command_runner.h"
@@ -73,8 +74,11 @@ protected:
                     const QStringList& stubbed = {u"委托估价"_s, u"配件零售"_s})
     {
         cl::CommandCatalogue commands = cl::CommandCatalogue::standard();
+        cl::registerCoreCommands(commands);
+        // Stand-ins replace the windows of the stubbed commands, core windows included.
         for (const QString& id : stubbed) {
-            commands.find(id)->window = [this, id](const cl::CommandEnvironment&, QWidget* parent) {
+            commands.find(id)->window = [this, id](const cl::CommandEnvironment&, const cl::Command&,
+                                                   QWidget* parent) {
                 opened << id;
                 auto dialog = std::make_unique<QDialog>(parent);
                 QTimer::singleShot(0, dialog.get(), &QDialog::reject);
