@@ -43,7 +43,9 @@ BigList* bigList(benchmark::State& state, cl::Backend backend)
     BigList& list = lists()[backend];
     if (!list.db) {
         list.scratch = std::make_unique<cl::test::ScratchDatabase>(backend);
-        list.db = list.scratch->connect(u"bench"_s);
+        // A connection name of each backend's own: a shared one would hand both the last connection.
+        list.db =
+            list.scratch->connect(backend == cl::Backend::Sqlite ? u"bench-sqlite"_s : u"bench-postgres"_s);
         cl::createNewDatabase(*list.db, u"bench"_s);
         // One statement, one transaction.
         list.db->execute(
@@ -142,16 +144,16 @@ void refreshDeepInTheList(benchmark::State& state, cl::Backend backend)
 
 } // namespace
 
-BENCHMARK_CAPTURE(refreshDeepInTheList, sqlite, cl::Backend::Sqlite)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(refreshDeepInTheList, postgres, cl::Backend::Postgres)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(firstScreenInModel, sqlite, cl::Backend::Sqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(bareFirstScreenQuery, sqlite, cl::Backend::Sqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(footerTotals, sqlite, cl::Backend::Sqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(openGrid, sqlite, cl::Backend::Sqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(refreshDeepInTheList, sqlite, cl::Backend::Sqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(firstScreenInModel, postgres, cl::Backend::Postgres)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(bareFirstScreenQuery, postgres, cl::Backend::Postgres)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(footerTotals, postgres, cl::Backend::Postgres)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(openGrid, postgres, cl::Backend::Postgres)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(refreshDeepInTheList, postgres, cl::Backend::Postgres)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
