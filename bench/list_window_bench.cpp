@@ -1,7 +1,7 @@
 // Opening a list over 1,000,000 rows of the cash journal: time until the first chunk of rows is
 // in the grid's model, against the bare query of those rows, and the footer's count and sum over
-// the whole list. PostgreSQL runs when CL_TEST_PG_SOCKET_DIR names a server (run through
-// scripts/with-test-postgres.sh).
+// the whole list, and a refresh that returns to a record deep in the list. PostgreSQL runs when
+// CL_TEST_PG_SOCKET_DIR names a server (run through scripts/with-test-postgres.sh).
 #include "common/schema_catalog.h"
 #include "main/core/framework/guarded_application.h"
 #include "main/core/framework/list_grid.h"
@@ -43,7 +43,9 @@ BigList* bigList(benchmark::State& state, cl::Backend backend)
     BigList& list = lists()[backend];
     if (!list.db) {
         list.scratch = std::make_unique<cl::test::ScratchDatabase>(backend);
-        list.db = list.scratch->connect(u"bench"_s);
+        // A connection name of each backend's own: a shared one would hand both the last connection.
+        list.db =
+            list.scratch->connect(backend == cl::Backend::Sqlite ? u"bench-sqlite"_s : u"bench-postgres"_s);
         cl::createNewDatabase(*list.db, u"bench"_s);
         // One statement, one transaction.
         list.db->execute(
@@ -118,16 +120,40 @@ void openGrid(benchmark::State& state, cl::Backend backend)
     }
 }
 
+// A notice reaches a list whose remembered record is row 50,000: the model reads the list again
+// and returns to that record with a chunk above it, as the grid's refresh does. The counter
+// "queries" is the statements each refresh ran.
+void refreshDeepInTheList(benchmark::State& state, cl::Backend backend)
+{
+    constexpr int kRemembered = 50'000;
+    BigList* list = bigList(state, backend);
+    if (!list) return;
+    cl::PagedListModel model(*list->db);
+    model.open(list->query->all());
+    int row = model.reloadAt(kRemembered); // positions the window; the record is then loaded
+    const int before = model.queryCount();
+    for (auto _ : state) {
+        row = model.reloadAt(row);
+        model.fetchAbove();
+        benchmark::DoNotOptimize(model.rowCount());
+    }
+    if (row != kRemembered || model.rowsAbove() != kRemembered - cl::PagedListModel::kDefaultChunk)
+        state.SkipWithError("did not return to the remembered row");
+    state.counters["queries"] = double(model.queryCount() - before) / double(state.iterations());
+}
+
 } // namespace
 
 BENCHMARK_CAPTURE(firstScreenInModel, sqlite, cl::Backend::Sqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(bareFirstScreenQuery, sqlite, cl::Backend::Sqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(footerTotals, sqlite, cl::Backend::Sqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(openGrid, sqlite, cl::Backend::Sqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(refreshDeepInTheList, sqlite, cl::Backend::Sqlite)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(firstScreenInModel, postgres, cl::Backend::Postgres)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(bareFirstScreenQuery, postgres, cl::Backend::Postgres)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(footerTotals, postgres, cl::Backend::Postgres)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(openGrid, postgres, cl::Backend::Postgres)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(refreshDeepInTheList, postgres, cl::Backend::Postgres)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

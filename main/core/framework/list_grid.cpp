@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QPointer>
+#include <QScrollBar>
 #include <QThread>
 #include <QThreadPool>
 #include <QVBoxLayout>
@@ -33,8 +34,12 @@ ListGrid::ListGrid(Database& db, QWidget* parent)
     box->setSpacing(0);
     box->addWidget(view_);
     box->addWidget(footer_);
-    connect(view_, &QTableView::clicked, this,
-            [](const QModelIndex& index) { FormState::setRememberedRecord(index.row()); });
+    connect(view_, &QTableView::clicked, this, [this](const QModelIndex& index) {
+        FormState::setRememberedRecord(model_->rowsAbove() + index.row());
+    });
+    connect(view_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (value == view_->verticalScrollBar()->minimum()) fetchAbove();
+    });
     connect(model_, &PagedListModel::fetchFailed, this,
             [this](const QString& detail) { emit failed(u"读取数据失败!"_s, detail); });
 }
@@ -58,11 +63,28 @@ void ListGrid::open(const ListStatement& statement)
 void ListGrid::refresh()
 {
     if (statement().isEmpty()) return;
-    const int remembered = FormState::rememberedRecord();
-    model_->reload(remembered);
+    const int row = model_->reloadAt(FormState::rememberedRecord());
+    FormState::setRememberedRecord(row);
     applyLayout();
     scheduleTotals();
-    if (model_->rowCount() > 0) selectRow(qBound(0, remembered, model_->rowCount() - 1));
+    fetchAbove(); // a chunk above too, so that the view can scroll up to read on
+    if (model_->rowCount() > 0)
+        selectRow(qBound(model_->rowsAbove(), row, model_->rowsAbove() + model_->rowCount() - 1));
+}
+
+void ListGrid::fetchAbove()
+{
+    if (!model_->canFetchAbove()) return;
+    int added = 0;
+    try {
+        added = model_->fetchAbove();
+    } catch (...) {
+        const FailureText failure = describeCurrentFailure();
+        emit failed(u"读取数据失败!"_s, failure.detail.isEmpty() ? failure.headline : failure.detail);
+        return;
+    }
+    // The rows on show stay where they were; the new ones wait just above them.
+    if (added > 0) view_->scrollTo(model_->index(added, 0), QAbstractItemView::PositionAtTop);
 }
 
 void ListGrid::scheduleTotals()
@@ -145,11 +167,12 @@ QStringList ListGrid::visibleColumns() const
 
 int ListGrid::currentRow() const
 {
-    return view_->currentIndex().isValid() ? view_->currentIndex().row() : -1;
+    return view_->currentIndex().isValid() ? model_->rowsAbove() + view_->currentIndex().row() : -1;
 }
 
-void ListGrid::selectRow(int row)
+void ListGrid::selectRow(int listRow)
 {
+    const int row = listRow - model_->rowsAbove();
     model_->fetchUpTo(row);
     if (row < 0 || row >= model_->rowCount()) return;
     int column = 0;

@@ -53,14 +53,17 @@ public:
     RuledTableView* view() const { return view_; }
     PagedListModel* model() const { return model_; }
     ListFooter* footer() const { return footer_; }
+    // Rows of the list, counted from its first row whether or not the rows above are loaded.
     int currentRow() const;
-    void selectRow(int row);
+    void selectRow(int listRow);
 
 signals:
     void failed(const QString& headline, const QString& detail);
 
 private:
     void applyLayout();
+    // Reads the rows above a window that a refresh opened deep in the list.
+    void fetchAbove();
     void scheduleTotals();
     void countInBackground();
     void showTotals();

@@ -61,8 +61,9 @@ ListStatement ListQuery::build(const QString& condition, const QVariantList& val
     if (hasVoidFlag()) conditions << SqlDialect::quoted(kVoidFlag) + u" = ''"_s;
     QString sql = u"SELECT * FROM "_s + SqlDialect::quoted(view_);
     if (!conditions.isEmpty()) sql += u" WHERE "_s + conditions.join(u" AND "_s);
-    sql += u" ORDER BY "_s + SqlDialect::quoted(orderColumn_) + u" DESC"_s;
-    return {sql, values};
+    // Newest first; the id breaks ties so that every row has one place in the order.
+    const ListKey key{orderColumn_, idColumn_, true};
+    return {sql + keyedOrderBy(key), values, sql, key};
 }
 
 } // namespace cl

@@ -9,6 +9,83 @@ QString ListStatement::pageSql(int offset, int limit) const
     return sql + u" LIMIT %1 OFFSET %2"_s.arg(qMax(0, limit)).arg(qMax(0, offset));
 }
 
+namespace {
+
+// Toward larger key values (ASC) or smaller ones (DESC). NULL order values count as the largest,
+// written out so that SQLite, which would put them first in ASC, agrees with PostgreSQL.
+QString orderTerm(const QString& column, bool up)
+{
+    return SqlDialect::quoted(column) + (up ? u" ASC NULLS LAST"_s : u" DESC NULLS FIRST"_s);
+}
+
+bool ordersById(const ListKey& key)
+{
+    return key.orderColumn.isEmpty() || key.orderColumn.compare(key.idColumn, Qt::CaseInsensitive) == 0;
+}
+
+QString orderBy(const ListKey& key, bool up)
+{
+    QString terms = orderTerm(key.idColumn, up);
+    if (!ordersById(key)) terms = orderTerm(key.orderColumn, up) + u", "_s + terms;
+    return u" ORDER BY "_s + terms;
+}
+
+// The rows beyond a key towards larger (up) or smaller values, the key's own row too when
+// `inclusive`. Appends the key values it compares with to `values`.
+QString beyond(const ListKey& key, bool up, bool inclusive, const QVariant& orderValue,
+               const QVariant& idValue, QVariantList& values)
+{
+    const QString id = SqlDialect::quoted(key.idColumn);
+    const QString compare = QString(up ? u'>' : u'<') + (inclusive ? u"="_s : QString());
+    values << idValue;
+    if (ordersById(key)) return id + u' ' + compare + u" ?"_s;
+    const QString order = SqlDialect::quoted(key.orderColumn);
+    if (orderValue.isNull()) // among the NULLs, or past all of them
+        return up ? u"(%1 IS NULL AND %2 %3 ?)"_s.arg(order, id, compare)
+                  : u"(%1 IS NOT NULL OR %2 %3 ?)"_s.arg(order, id, compare);
+    values.insert(values.size() - 1, orderValue);
+    const QString rows = u"(%1, %2) %3 (?, ?)"_s.arg(order, id, compare);
+    return up ? u"(%1 OR %2 IS NULL)"_s.arg(rows, order) : rows;
+}
+
+QString wrapped(const ListStatement& statement, const QString& columns)
+{
+    return u"SELECT "_s + columns + u" FROM ("_s + statement.unordered + u") list_rows"_s;
+}
+
+} // namespace
+
+QString keyedOrderBy(const ListKey& key)
+{
+    return orderBy(key, !key.descending);
+}
+
+BoundSql keyedFirstRows(const ListStatement& statement, int limit)
+{
+    return {wrapped(statement, u"*"_s) + keyedOrderBy(statement.key) + u" LIMIT %1"_s.arg(qMax(0, limit)),
+            statement.values};
+}
+
+BoundSql keyedRows(const ListStatement& statement, KeyBound bound, const QVariant& orderValue,
+                   const QVariant& idValue, int limit)
+{
+    const bool forward = bound != KeyBound::Before;
+    const bool up = forward != statement.key.descending;
+    QVariantList values = statement.values;
+    const QString condition = beyond(statement.key, up, bound == KeyBound::From, orderValue, idValue, values);
+    return {wrapped(statement, u"*"_s) + u" WHERE "_s + condition + orderBy(statement.key, up) +
+                u" LIMIT %1"_s.arg(qMax(0, limit)),
+            values};
+}
+
+BoundSql keyedCountBefore(const ListStatement& statement, const QVariant& orderValue, const QVariant& idValue)
+{
+    QVariantList values = statement.values;
+    const QString condition =
+        beyond(statement.key, statement.key.descending, false, orderValue, idValue, values);
+    return {wrapped(statement, u"COUNT(*)"_s) + u" WHERE "_s + condition, values};
+}
+
 ListTotals readListTotals(Database& db, const ListStatement& statement, const QStringList& sumColumns)
 {
     // Summing whole 1/10000 units keeps SQLite's floating NUMERIC values exact; PostgreSQL gets

@@ -3,6 +3,7 @@
 #include "main/core/services/failure_text.h"
 
 #include <QSqlRecord>
+#include <algorithm>
 
 namespace cl {
 
@@ -12,11 +13,18 @@ PagedListModel::PagedListModel(Database& db, int chunkSize, QObject* parent)
     , chunk_(qMax(1, chunkSize))
 {}
 
+namespace {
+// A return this close to the top reads the rows above too, in the same query: a short list
+// keeps every row loaded from the first.
+constexpr int kEagerChunksAbove = 10;
+} // namespace
+
 void PagedListModel::open(const ListStatement& statement)
 {
     QSqlRecord record;
-    QList<QVariantList> first =
-        readChunk(statement, 0, &record); // before the reset: a failure keeps the old rows
+    const BoundSql first = statement.isKeyed() ? keyedFirstRows(statement, chunk_)
+                                               : BoundSql{statement.pageSql(0, chunk_), statement.values};
+    QList<QVariantList> rows = readRows(first, &record); // before the reset: a failure keeps the old rows
     beginResetModel();
     statement_ = statement;
     columns_.clear();
@@ -25,8 +33,10 @@ void PagedListModel::open(const ListStatement& statement)
         columns_ << record.fieldName(i);
         kinds_ << cellKindOf(record.field(i));
     }
-    atEnd_ = first.size() < chunk_;
-    rows_ = std::move(first);
+    takeKeyColumns();
+    above_ = 0;
+    atEnd_ = rows.size() < chunk_;
+    rows_ = std::move(rows);
     endResetModel();
 }
 
@@ -35,6 +45,69 @@ void PagedListModel::reload(int row)
     ListStatement current = statement_;
     open(current);
     fetchUpTo(row);
+}
+
+int PagedListModel::reloadAt(int listRow)
+{
+    if (!keyed()) {
+        reload(listRow);
+        return listRow;
+    }
+    // The record's key: from the loaded rows, else read by its old position.
+    QVariantList record = rows_.value(listRow - above_);
+    if (record.isEmpty()) {
+        const QList<QVariantList> found =
+            readRows({statement_.pageSql(qMax(0, listRow), 1), statement_.values}, nullptr);
+        if (found.isEmpty()) {
+            reload(0);
+            return 0;
+        }
+        record = found.first();
+    }
+    const QVariant order = orderValueOf(record);
+    const QVariant id = idValueOf(record);
+    const BoundSql count = keyedCountBefore(statement_, order, id);
+    QSqlQuery counted = db_.exec(count.sql, count.values);
+    ++queries_;
+    const int before = counted.next() ? counted.value(0).toInt() : 0;
+
+    QList<QVariantList> rows;
+    int above = 0;
+    int asked = chunk_;
+    if (before < kEagerChunksAbove * chunk_) {
+        asked = before + chunk_;
+        rows = readRows(keyedFirstRows(statement_, asked), nullptr);
+    } else {
+        rows = readRows(keyedRows(statement_, KeyBound::From, order, id, chunk_), nullptr);
+        above = before;
+    }
+    beginResetModel();
+    above_ = above;
+    atEnd_ = rows.size() < asked;
+    rows_ = std::move(rows);
+    endResetModel();
+    return before;
+}
+
+int PagedListModel::fetchAbove()
+{
+    if (!canFetchAbove() || rows_.isEmpty() || !keyed()) {
+        above_ = 0;
+        return 0;
+    }
+    QList<QVariantList> rows = readRows(keyedRows(statement_, KeyBound::Before, orderValueOf(rows_.first()),
+                                                  idValueOf(rows_.first()), chunk_),
+                                        nullptr);
+    // The count that placed the window may be stale: a short chunk means the top was reached.
+    above_ = rows.size() < chunk_ ? 0 : qMax(0, above_ - int(rows.size()));
+    if (rows.isEmpty()) return 0;
+    std::reverse(rows.begin(), rows.end()); // they came nearest first
+    const int added = int(rows.size());
+    beginInsertRows({}, 0, added - 1);
+    rows.append(std::move(rows_));
+    rows_ = std::move(rows);
+    endInsertRows();
+    return added;
 }
 
 void PagedListModel::fetchUpTo(int row)
@@ -50,13 +123,35 @@ int PagedListModel::columnIndex(const QString& name) const
     return -1;
 }
 
-QList<QVariantList> PagedListModel::readChunk(const ListStatement& statement, int offset, QSqlRecord* columns)
+void PagedListModel::takeKeyColumns()
 {
-    QSqlQuery query = db_.exec(statement.pageSql(offset, chunk_), statement.values);
+    const ListKey& key = statement_.key;
+    idColumn_ = key.isEmpty() ? -1 : columnIndex(key.idColumn);
+    orderColumn_ = key.orderColumn.isEmpty() ? idColumn_ : columnIndex(key.orderColumn);
+}
+
+bool PagedListModel::keyed() const
+{
+    return statement_.isKeyed() && idColumn_ >= 0 && orderColumn_ >= 0;
+}
+
+QVariant PagedListModel::orderValueOf(const QVariantList& row) const
+{
+    return row.value(orderColumn_);
+}
+
+QVariant PagedListModel::idValueOf(const QVariantList& row) const
+{
+    return row.value(idColumn_);
+}
+
+QList<QVariantList> PagedListModel::readRows(const BoundSql& sql, QSqlRecord* columns)
+{
+    QSqlQuery query = db_.exec(sql.sql, sql.values);
+    ++queries_;
     const QSqlRecord record = query.record();
     if (columns) *columns = record;
     QList<QVariantList> rows;
-    rows.reserve(chunk_);
     while (query.next()) {
         QVariantList row;
         row.reserve(record.count());
@@ -116,7 +211,13 @@ void PagedListModel::fetchMore(const QModelIndex& parent)
     if (!canFetchMore(parent)) return;
     QList<QVariantList> more;
     try {
-        more = readChunk(statement_, int(rows_.size()), nullptr);
+        if (keyed() && !rows_.isEmpty())
+            more = readRows(keyedRows(statement_, KeyBound::After, orderValueOf(rows_.last()),
+                                      idValueOf(rows_.last()), chunk_),
+                            nullptr);
+        else
+            more = readRows({statement_.pageSql(above_ + int(rows_.size()), chunk_), statement_.values},
+                            nullptr);
     } catch (...) {
         // Called from painting and scrolling: stop fetching and report instead of throwing.
         atEnd_ = true;

@@ -11,8 +11,12 @@
 namespace cl {
 
 // Read-only rows of a list statement, fetched in chunks as the view scrolls (canFetchMore /
-// fetchMore). Each chunk is its own LIMIT/OFFSET query, so neither backend reads more than the
-// rows on show: QPSQL would otherwise load a whole result set at once.
+// fetchMore). Each chunk is its own LIMIT query, so neither backend reads more than the rows on
+// show: QPSQL would otherwise load a whole result set at once. A keyed statement's next chunk
+// continues after the key of the last row read; other statements skip an OFFSET.
+//
+// The loaded rows are a window of the list: after a return deep into a keyed list, rowsAbove()
+// rows above the first loaded one are read on demand (fetchAbove) as the view scrolls up.
 class PagedListModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -25,8 +29,22 @@ public:
     void open(const ListStatement& statement);
     // Runs the current statement again and fetches at least up to `row`.
     void reload(int row = 0);
-    // Fetches chunks until `row` is loaded or the rows end.
+    // Fetches chunks until `row` (a model row) is loaded or the rows end.
     void fetchUpTo(int row);
+    // Runs the current statement again and loads the record at list row `listRow` (rowsAbove()
+    // plus a model row), wherever other saves have moved it, with at most three queries on a
+    // keyed list. Returns the record's list row now (the next record's if it is gone). Throws
+    // DbError when it fails; the old rows then stay.
+    int reloadAt(int listRow);
+
+    // How many rows of the list precede the first loaded one.
+    int rowsAbove() const { return above_; }
+    bool canFetchAbove() const { return above_ > 0; }
+    // Reads up to a chunk of the rows just above the loaded ones and inserts them at the top.
+    // Returns how many came. Throws DbError when it fails.
+    int fetchAbove();
+    // Statements this model has run, for checks and measurements.
+    int queryCount() const { return queries_; }
 
     const ListStatement& statement() const { return statement_; }
     const QStringList& columnNames() const { return columns_; }
@@ -48,7 +66,12 @@ signals:
     void fetchFailed(const QString& message);
 
 private:
-    QList<QVariantList> readChunk(const ListStatement& statement, int offset, QSqlRecord* columns);
+    QList<QVariantList> readRows(const BoundSql& sql, QSqlRecord* columns);
+    // The order and id values of a loaded row, for the keyset statements.
+    QVariant orderValueOf(const QVariantList& row) const;
+    QVariant idValueOf(const QVariantList& row) const;
+    void takeKeyColumns();
+    bool keyed() const;
 
     Database& db_;
     int chunk_;
@@ -57,6 +80,10 @@ private:
     QList<CellKind> kinds_;
     QList<QVariantList> rows_;
     bool atEnd_ = true;
+    int above_ = 0;
+    int orderColumn_ = -1;
+    int idColumn_ = -1;
+    int queries_ = 0;
 };
 
 } // namespace cl

@@ -58,7 +58,9 @@ TEST_P(CellFormatDatabaseTest, AGridShowsTheSameTextsOnEveryBackend)
     db().execute(u"INSERT INTO cells VALUES (1, 12.5, 2, '2012-02-16 09:05:07', '0012.50'), "
                  u"(2, 1234.125, 0.5, NULL, '')"_s);
     cl::PagedListModel model(db());
-    model.open({u"SELECT id, amount, qty, made, code, amount * 2 AS doubled FROM cells ORDER BY id"_s, {}});
+    cl::ListStatement statement;
+    statement.sql = u"SELECT id, amount, qty, made, code, amount * 2 AS doubled FROM cells ORDER BY id"_s;
+    model.open(statement);
     const auto text = [&](int row, int column) { return model.index(row, column).data().toString(); };
     EXPECT_EQ(text(0, 0), u"1"_s);
     EXPECT_EQ(text(0, 1), u"12.50"_s);

@@ -116,6 +116,141 @@ TEST_P(ListQueryTest, ModelPassesTheItemModelChecksAndStopsAtTheEnd)
     EXPECT_EQ(model.headerData(0, Qt::Horizontal).toString().toLower(), u"cashwaterid"_s);
 }
 
+// Every id the model holds, top to bottom, as one text that a failure prints readably.
+std::string idText(const QStringList& ids)
+{
+    return ids.join(u' ').toStdString();
+}
+
+QStringList idsOf(const cl::PagedListModel& model)
+{
+    QStringList ids;
+    const int id = model.columnIndex(u"CashWaterid"_s);
+    for (int row = 0; row < model.rowCount(); ++row)
+        ids << model.index(row, id).data().toString();
+    return ids;
+}
+
+// Ids C100..C199 ordered by 备注 (remark) with only three values: NULL for every third id, then
+// "b" and "a". Newest first: the NULLs lead (as the largest), and ids break ties downwards.
+class KeyedListTest : public ListQueryTest {
+protected:
+    // A cash row whose remark is NULL when `remark` is a null QVariant, on `target` (this test's
+    // connection unless another is given).
+    void addRemarked(const QString& id, const QVariant& remark, cl::Database* target = nullptr)
+    {
+        (target ? *target : db())
+            .execute(u"INSERT INTO CashWater (CashWaterid, Cash, remark, defeasance) VALUES (?, 1, ?, '')"_s,
+                     {id, remark});
+    }
+    void addTiedRows()
+    {
+        for (int i = 100; i < 200; ++i)
+            addRemarked(u"C%1"_s.arg(i), i % 3 == 0 ? QVariant() : i % 3 == 1 ? u"b"_s : u"a"_s);
+    }
+    ListQuery byRemark() { return ListQuery(db(), *catalog, u"CashWater_st"_s, u"CashWaterid"_s, u"备注"_s); }
+    static QStringList expectedOrder()
+    {
+        QStringList ids;
+        for (int group : {0, 1, 2})
+            for (int i = 199; i >= 100; --i)
+                if (i % 3 == group) ids << u"C%1"_s.arg(i);
+        return ids;
+    }
+};
+
+TEST_P(KeyedListTest, EqualSortValuesNeitherRepeatNorSkipAcrossChunks)
+{
+    if (IsSkipped()) return;
+    addTiedRows();
+    cl::PagedListModel model(db(), 7);
+    model.open(byRemark().all());
+    model.fetchUpTo(1000);
+    const QStringList ids = idsOf(model);
+    ASSERT_EQ(ids.size(), 100);
+    EXPECT_EQ(idText(ids), idText(expectedOrder()));
+    EXPECT_EQ(ids.first(), u"C198"_s); // NULL remarks first on both backends
+    EXPECT_EQ(ids[32], u"C102"_s);     // last of the 33 NULLs
+    EXPECT_EQ(ids[33], u"C199"_s);     // first "b"
+    EXPECT_EQ(ids.last(), u"C101"_s);
+    EXPECT_FALSE(model.canFetchMore({}));
+    EXPECT_EQ(model.queryCount(), 15); // 100 rows in chunks of 7
+}
+
+TEST_P(KeyedListTest, RowsSavedElsewhereBetweenChunksShiftNothing)
+{
+    if (IsSkipped()) return;
+    addTiedRows();
+    cl::PagedListModel model(db(), 7);
+    model.open(byRemark().all());
+    model.fetchUpTo(40);
+    const std::unique_ptr<cl::Database> other = scratch().connect(u"other-workstation"_s);
+    // A NULL and a "b" that sort above the 42 rows read, two "a"s that sort below them.
+    for (const QString& id : {u"C300"_s, u"C301"_s, u"C302"_s, u"C150x"_s})
+        other->execute(
+            u"INSERT INTO CashWater (CashWaterid, Cash, remark, defeasance) VALUES (?, 1, ?, '')"_s,
+            {id, id == u"C300"_s   ? QVariant()
+                 : id == u"C301"_s ? u"b"_s
+                                   : u"a"_s});
+    model.fetchUpTo(1000);
+    QStringList ids = idsOf(model);
+    EXPECT_EQ(ids.removeDuplicates(), 0);
+    for (const QString& id : {u"C300"_s, u"C301"_s}) // before the rows read: not shown
+        ids.removeAll(id);
+    for (const QString& id : {u"C302"_s, u"C150x"_s}) // after them: shown once in place
+        EXPECT_EQ(ids.removeAll(id), 1) << id.toStdString();
+    EXPECT_EQ(idText(ids), idText(expectedOrder()));
+}
+
+TEST_P(KeyedListTest, ReturnsDeepIntoTheListInFewQueriesAndScrollsBothWays)
+{
+    if (IsSkipped()) return;
+    addTiedRows();
+    cl::PagedListModel model(db(), 7);
+    model.open(byRemark().all());
+    model.fetchUpTo(90);
+    ASSERT_EQ(idsOf(model).value(85), u"C143"_s);
+    addRemarked(u"C400"_s, u"b"_s); // another save moves the chosen row down one
+
+    const int before = model.queryCount();
+    EXPECT_EQ(model.reloadAt(85), 86);
+    EXPECT_LE(model.queryCount() - before, 3);
+    EXPECT_EQ(model.rowsAbove(), 86);
+    EXPECT_EQ(idsOf(model).first(), u"C143"_s);
+    model.fetchUpTo(1000);
+    while (model.canFetchAbove())
+        model.fetchAbove();
+    EXPECT_EQ(model.rowsAbove(), 0);
+    QStringList expected = expectedOrder();
+    expected.insert(33, u"C400"_s); // the first "b"
+    EXPECT_EQ(idText(idsOf(model)), idText(expected));
+
+    // Near the top the rows above come in the same query.
+    EXPECT_EQ(model.reloadAt(5), 5);
+    EXPECT_EQ(model.rowsAbove(), 0);
+    EXPECT_EQ(idsOf(model).value(5), u"C183"_s);
+}
+
+TEST_P(KeyedListTest, AscendingOrderPutsTheNullsLast)
+{
+    if (IsSkipped()) return;
+    addRemarked(u"C1"_s, u"b"_s);
+    addRemarked(u"C2"_s, QVariant());
+    addRemarked(u"C3"_s, u"a"_s);
+    addRemarked(u"C4"_s, QVariant());
+    addRemarked(u"C5"_s, u"a"_s);
+    ListStatement ascending = byRemark().all();
+    ascending.key.descending = false;
+    ascending.sql = ascending.unordered + cl::keyedOrderBy(ascending.key);
+    cl::PagedListModel model(db(), 2);
+    model.open(ascending);
+    model.fetchUpTo(100);
+    EXPECT_EQ(idText(idsOf(model)), "C3 C5 C1 C2 C4");
+    EXPECT_EQ(model.reloadAt(3), 3);
+    EXPECT_EQ(idsOf(model).value(3), u"C2"_s);
+}
+
 CL_INSTANTIATE_FOR_BACKENDS(ListQueryTest);
+CL_INSTANTIATE_FOR_BACKENDS(KeyedListTest);
 
 } // namespace

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -294,6 +295,36 @@ TEST_P(ListWindowTest, ANoticeReadsTheOpenListAgainAtItsRow)
     cl::NoticeRegistry::instance().dispatch(u"Report:changebalance"_s);
     EXPECT_EQ(footerUnder(list, u"流水单号"_s), u"记录数：5"_s);
     EXPECT_EQ(list.grid()->currentRow(), 2);
+}
+
+// Deep in a list the grid reads the chunk at the chosen record and one above it, not every row
+// before it, and the view can scroll up from there.
+TEST_P(ListWindowTest, RefreshDeepInTheListReadsOnlyAroundTheRememberedRecord)
+{
+    if (IsSkipped()) return;
+    generateCash(1000); // C10000001..C10001000, newest first
+    CashList list(context);
+    list.resize(900, 560);
+    list.show();
+    cl::ListGrid* grid = list.grid();
+    grid->selectRow(600);
+    cl::FormState::setRememberedRecord(grid->currentRow());
+    const int id = grid->model()->columnIndex(u"CashWaterid"_s);
+    auto currentId = [&] { return grid->view()->currentIndex().siblingAtColumn(id).data().toString(); };
+    ASSERT_EQ(currentId(), u"C10000400"_s);
+    addCash(u"C2"_s, u"1"_s, u"sorts first"_s);
+
+    const int before = grid->model()->queryCount();
+    cl::NoticeRegistry::instance().dispatch(u"Report:changebalance"_s);
+    EXPECT_LE(grid->model()->queryCount() - before, 3);
+    EXPECT_EQ(grid->currentRow(), 601);
+    EXPECT_EQ(currentId(), u"C10000400"_s);
+    EXPECT_EQ(cl::FormState::rememberedRecord(), 601);
+    EXPECT_EQ(grid->model()->rowsAbove() + grid->model()->rowCount(), 641); // one chunk each side
+
+    grid->view()->verticalScrollBar()->setValue(grid->view()->verticalScrollBar()->minimum());
+    EXPECT_EQ(grid->model()->rowsAbove(), 521);
+    EXPECT_EQ(grid->model()->index(0, id).data().toString(), u"C10000480"_s);
 }
 
 TEST_P(ListWindowTest, BigListShowsItsFirstChunkAndTheTrueCount)
