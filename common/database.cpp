@@ -37,11 +37,7 @@ Database::~Database()
 {
     {
         QSqlDatabase db = QSqlDatabase::database(name_, false);
-        if (db.isOpen()) {
-            for (const QString& statement : dialect_.sessionTeardown())
-                QSqlQuery(db).exec(statement);
-            db.close();
-        }
+        if (db.isOpen()) db.close();
     }
     QSqlDatabase::removeDatabase(name_);
 }
@@ -174,6 +170,14 @@ void Database::reopen()
     const auto listeners = reopenListeners_;
     for (const auto& [handle, listener] : listeners)
         listener();
+}
+
+void Database::refreshPlannerStatistics()
+{
+    QSqlDatabase db = handle();
+    if (!db.isOpen() || transactionDepth_ > 0 || lostUnits_ > 0) return;
+    for (const QString& statement : dialect_.plannerStatisticsRefresh())
+        QSqlQuery(db).exec(statement); // best effort: the statistics only speed queries up
 }
 
 int Database::addReopenListener(std::function<void()> listener)

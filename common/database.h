@@ -51,6 +51,9 @@ public:
     // Units of work open at that moment belong to the lost connection: they can only roll
     // back, and every statement is refused until they have (see UnitOfWork).
     void reopen();
+    // Brings the planner's statistics up to date, best effort (the main program, when it ends;
+    // not a worker's connection, which would take the write lock for it).
+    void refreshPlannerStatistics();
     // Counts the connections opened so far; a unit of work belongs to one of them.
     int generation() const { return generation_; }
 

@@ -28,10 +28,11 @@ QStringList SqlDialect::sessionSetup() const
             u"SET idle_in_transaction_session_timeout TO '120s'"_s};
 }
 
-QStringList SqlDialect::sessionTeardown() const
+QStringList SqlDialect::plannerStatisticsRefresh() const
 {
     // SQLite keeps no statistics by itself; without them its planner reads a type range of the
     // goods picker in key order instead of through the index. Cheap when nothing changed.
+    // PostgreSQL's autovacuum keeps them.
     if (backend_ == Backend::Sqlite) return {u"PRAGMA optimize"_s};
     return {};
 }

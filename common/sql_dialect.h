@@ -53,8 +53,8 @@ public:
 
     // Statements run once after a connection opens.
     QStringList sessionSetup() const;
-    // Statements run, best effort, before a connection closes.
-    QStringList sessionTeardown() const;
+    // Statements that bring the planner's statistics up to date, run when the program ends.
+    QStringList plannerStatisticsRefresh() const;
 
     // Starts a writing transaction. On SQLite it takes the write lock at once, so a
     // document save never deadlocks half-way with another workstation.

@@ -38,7 +38,10 @@ void Tdm::announceOnNetwork(const QString& notice)
 }
 
 // Leaving the program is done by the main window when it closes (see leaveProgram).
-Tdm::~Tdm() = default;
+Tdm::~Tdm()
+{
+    if (db_) db_->refreshPlannerStatistics();
+}
 
 ConnectionWatchdog::Hooks Tdm::watchdogHooks()
 {
