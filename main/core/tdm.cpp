@@ -22,16 +22,16 @@ Tdm::Tdm(StartupOptions options, StartupUi& ui, ProgramStarter& starter, QObject
 
 void Tdm::announceLogin()
 {
-    announceOnNetwork(QString(notice::kMyOnline));
+    announce(QString(notice::kMyOnline));
     watchdog_->arm();
 }
 
 void Tdm::announceDownline()
 {
-    announceOnNetwork(QString(notice::kMyDownline));
+    announce(QString(notice::kMyDownline));
 }
 
-void Tdm::announceOnNetwork(const QString& notice)
+void Tdm::announce(const QString& notice)
 {
     // A computer without an address is on no network: there is nobody to tell.
     if (!localAddresses().isEmpty()) notices_->send(notice);

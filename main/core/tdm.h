@@ -38,10 +38,11 @@ public:
     void announceLogin();
     // After the operator was marked offline: tells the other workstations.
     void announceDownline();
+    // Tells the other workstations, and this one, a LAN notice (after a commit).
+    void announce(const QString& notice);
 
 private:
     void offerUpdate(const UpdateInfo& info);
-    void announceOnNetwork(const QString& notice);
     ConnectionWatchdog::Hooks watchdogHooks();
 
     StartupOptions options_;

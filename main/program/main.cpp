@@ -125,6 +125,7 @@ int main(int argc, char* argv[])
 
     cl::CommandEnvironment environment;
     environment.form = cl::standardFormContext(dm.db(), dm.catalog());
+    environment.form.announce = [&dm](const QString& notice) { dm.announce(notice); };
     environment.login = &dm.login();
     environment.programDir = dm.programDir();
     cl::MainWindowHooks hooks = cl::MainWindowHooks::standard();

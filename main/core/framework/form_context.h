@@ -19,6 +19,8 @@ struct FormContext {
     std::function<bool(const QString& rightsKey)> isGranted;
     std::function<void(const QString& headline, const QString& detail, QWidget* parent)> tell;
     std::function<QString(QWidget* parent)> askExcelFileName; // empty text: the user cancelled
+    // Tells the other workstations (and this one) that records changed; called after a commit.
+    std::function<void(const QString& notice)> announce;
 };
 
 } // namespace cl

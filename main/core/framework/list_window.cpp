@@ -5,6 +5,7 @@
 #include "main/core/framework/grid_excel_command.h"
 #include "main/core/framework/list_grid.h"
 #include "main/core/framework/print_menu.h"
+#include "main/core/services/rights_check.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -20,8 +21,6 @@ using namespace Qt::StringLiterals;
 namespace cl {
 
 namespace {
-
-const QString kNoEditRight = u"对不起,您没权限编辑!请与系统管理员联系!"_s;
 
 QPushButton* addButton(QHBoxLayout* row, const QString& name, const QString& text)
 {
@@ -153,7 +152,7 @@ bool ListWindow::checkEditRight()
         tell(u"读取权限失败!"_s, error.detail());
         return false;
     }
-    if (!allowed_) tell(kNoEditRight);
+    if (!allowed_) tell(kNoEditRightText);
     return allowed_;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main/core/framework/form_context.h"
+#include "main/core/services/rights_check.h"
 
 #include <QDialog>
 #include <QString>
@@ -29,7 +30,7 @@ using WindowFactory =
     std::function<std::unique_ptr<QDialog>(const CommandEnvironment&, const Command&, QWidget* parent)>;
 
 inline const QString kViewRefusal = QStringLiteral("对不起,您没权限查看!请与系统管理员联系!");
-inline const QString kEditRefusal = QStringLiteral("对不起,您没权限编辑!请与系统管理员联系!");
+inline const QString& kEditRefusal = kNoEditRightText;
 
 // One command of the main menu and group bar. A command is live when it has a window or an
 // action; the others are shown disabled until their window exists.

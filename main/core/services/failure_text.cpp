@@ -2,6 +2,7 @@
 
 #include "common/db_error.h"
 #include "main/core/services/document_number.h"
+#include "main/core/services/rights_check.h"
 
 #include <new>
 #include <stdexcept>
@@ -17,6 +18,8 @@ FailureText describeFailure(std::exception_ptr failure)
         std::rethrow_exception(failure);
     } catch (const DbError& e) {
         return {e.message(), e.detail()};
+    } catch (const RightRefused& e) {
+        return {reason(e), {}};
     } catch (const DocumentNumbersExhausted& e) {
         return {reason(e), {}};
     } catch (const std::overflow_error& e) {

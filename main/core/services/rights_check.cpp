@@ -13,6 +13,11 @@ bool RightsCheck::isGranted(QStringView key)
     return isGranted(key, CurrentOperator::id());
 }
 
+void RightsCheck::require(QStringView key, const QString& refusal)
+{
+    if (!isGranted(key)) throw RightRefused(refusal);
+}
+
 bool RightsCheck::isGranted(QStringView key, const QString& operatorId)
 {
     if (!key.startsWith(u"p_"_s, Qt::CaseInsensitive))
