@@ -3,10 +3,10 @@
 // the whole list, and a refresh that returns to a record deep in the list. PostgreSQL runs when
 // CL_TEST_PG_SOCKET_DIR names a server (run through scripts/with-test-postgres.sh).
 #include "common/schema_catalog.h"
+#include "main/core/framework/grid/list_grid.h"
+#include "main/core/framework/grid/list_query.h"
+#include "main/core/framework/grid/paged_list_model.h"
 #include "main/core/framework/guarded_application.h"
-#include "main/core/framework/list_grid.h"
-#include "main/core/framework/list_query.h"
-#include "main/core/framework/paged_list_model.h"
 #include "main/core/schema/new_database.h"
 #include "tests/support/test_database.h"
 

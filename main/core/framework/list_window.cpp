@@ -1,9 +1,9 @@
 #include "main/core/framework/list_window.h"
 
 #include "common/notice_registry.h"
+#include "main/core/framework/export/grid_excel_command.h"
 #include "main/core/framework/form_state.h"
-#include "main/core/framework/grid_excel_command.h"
-#include "main/core/framework/list_grid.h"
+#include "main/core/framework/grid/list_grid.h"
 #include "main/core/framework/print_menu.h"
 #include "main/core/services/rights_check.h"
 

@@ -2,8 +2,8 @@
 
 #include "main/core/framework/base_dialog.h"
 #include "main/core/framework/form_context.h"
+#include "main/core/framework/grid/list_query.h"
 #include "main/core/framework/list_declaration.h"
-#include "main/core/framework/list_query.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "main/core/framework/report_window.h"
 
-#include "main/core/framework/grid_excel_command.h"
+#include "main/core/framework/export/grid_excel_command.h"
 #include "main/core/framework/print_menu.h"
 
 #include <QDateEdit>

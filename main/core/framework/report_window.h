@@ -1,7 +1,7 @@
 #pragma once
 
 #include "main/core/framework/edit_window.h"
-#include "main/core/framework/list_grid.h"
+#include "main/core/framework/grid/list_grid.h"
 
 class QDateEdit;
 

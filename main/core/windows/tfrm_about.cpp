@@ -1,6 +1,6 @@
 #include "main/core/windows/tfrm_about.h"
 
-#include "main/core/framework/brand_picture.h"
+#include "main/core/windows/brand_picture.h"
 
 #include <QDesktopServices>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "main/core/windows/tfrm_wel.h"
 
-#include "main/core/framework/brand_picture.h"
+#include "main/core/windows/brand_picture.h"
 
 #include <QLabel>
 #include <QScreen>

@@ -1,6 +1,6 @@
 #include "common/schema_catalog.h"
-#include "main/core/framework/cell_format.h"
-#include "main/core/framework/paged_list_model.h"
+#include "main/core/framework/grid/cell_format.h"
+#include "main/core/framework/grid/paged_list_model.h"
 #include "tests/support/test_database.h"
 
 #include <QDateTime>

@@ -1,5 +1,5 @@
-#include "main/core/framework/list_query.h"
-#include "main/core/framework/paged_list_model.h"
+#include "main/core/framework/grid/list_query.h"
+#include "main/core/framework/grid/paged_list_model.h"
 #include "tests/core/framework/form_fixture.h"
 
 #include <QAbstractItemModelTester>

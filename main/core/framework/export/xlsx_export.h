@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/core/framework/list_statement.h"
+#include "main/core/framework/grid/list_statement.h"
 
 #include <QHash>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "main/core/framework/cell_format.h"
+#include "main/core/framework/grid/cell_format.h"
 
 #include "common/money.h"
 

@@ -1,4 +1,4 @@
-#include "main/core/framework/list_query.h"
+#include "main/core/framework/grid/list_query.h"
 
 #include <stdexcept>
 

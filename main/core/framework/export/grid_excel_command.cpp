@@ -1,8 +1,8 @@
-#include "main/core/framework/grid_excel_command.h"
+#include "main/core/framework/export/grid_excel_command.h"
 
-#include "main/core/framework/list_grid.h"
-#include "main/core/framework/paged_list_model.h"
-#include "main/core/framework/xlsx_export.h"
+#include "main/core/framework/export/xlsx_export.h"
+#include "main/core/framework/grid/list_grid.h"
+#include "main/core/framework/grid/paged_list_model.h"
 
 using namespace Qt::StringLiterals;
 

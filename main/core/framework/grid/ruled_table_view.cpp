@@ -1,4 +1,4 @@
-#include "main/core/framework/ruled_table_view.h"
+#include "main/core/framework/grid/ruled_table_view.h"
 
 #include <QHeaderView>
 #include <QPainter>

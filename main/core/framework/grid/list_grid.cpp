@@ -1,9 +1,9 @@
-#include "main/core/framework/list_grid.h"
+#include "main/core/framework/grid/list_grid.h"
 
 #include "main/core/framework/form_state.h"
-#include "main/core/framework/list_footer.h"
-#include "main/core/framework/paged_list_model.h"
-#include "main/core/framework/ruled_table_view.h"
+#include "main/core/framework/grid/list_footer.h"
+#include "main/core/framework/grid/paged_list_model.h"
+#include "main/core/framework/grid/ruled_table_view.h"
 #include "main/core/services/failure_text.h"
 
 #include <QCoreApplication>

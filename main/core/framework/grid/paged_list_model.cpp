@@ -1,4 +1,4 @@
-#include "main/core/framework/paged_list_model.h"
+#include "main/core/framework/grid/paged_list_model.h"
 
 #include "main/core/services/failure_text.h"
 

@@ -1,4 +1,4 @@
-#include "main/core/framework/list_footer.h"
+#include "main/core/framework/grid/list_footer.h"
 
 #include <QHeaderView>
 #include <QPainter>

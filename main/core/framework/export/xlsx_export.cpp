@@ -1,4 +1,4 @@
-#include "main/core/framework/xlsx_export.h"
+#include "main/core/framework/export/xlsx_export.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/schema_catalog.h"
-#include "main/core/framework/list_statement.h"
+#include "main/core/framework/grid/list_statement.h"
 
 namespace cl {
 

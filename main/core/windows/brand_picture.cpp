@@ -1,4 +1,4 @@
-#include "main/core/framework/brand_picture.h"
+#include "main/core/windows/brand_picture.h"
 
 #include <QLinearGradient>
 #include <QPainter>
