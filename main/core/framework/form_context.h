@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 
+class QDialog;
 class QWidget;
 
 namespace cl {
@@ -18,6 +19,10 @@ struct FormContext {
     SchemaCatalog* catalog = nullptr;
     std::function<bool(const QString& rightsKey)> isGranted;
     std::function<void(const QString& headline, const QString& detail, QWidget* parent)> tell;
+    // A question with OK and Cancel under the caption "询问"; true for OK.
+    std::function<bool(const QString& question, QWidget* parent)> ask;
+    // Shows a window modally and returns its result (QDialog::exec in the program).
+    std::function<int(QDialog& window)> runModal;
     std::function<QString(QWidget* parent)> askExcelFileName; // empty text: the user cancelled
     // Tells the other workstations (and this one) that records changed; called after a commit.
     std::function<void(const QString& notice)> announce;

@@ -1,76 +1,175 @@
 #pragma once
 
+#include "main/core/framework/grid/list_row.h"
+#include "main/core/services/record_voiding.h"
+
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+#include <functional>
 
 namespace cl {
 
+// The standard commands of a list window's search panel.
+enum class ListButton { Search, Add, Change, Delete, View, Excel, Print };
+
+// Which days a list's date range shows when the window opens.
+enum class DateRangeStart { Today, MonthStart, ThirtyDaysAgo };
+
+// What a double click on a row does.
+enum class RowActivation { Nothing, Change, View };
+
 // What a list window declares about itself; the list window base owns the machinery.
-struct ListSpec {
+struct ListDeclaration {
     QString viewName;
     QString idColumnName;
     QString orderColumnName; // empty: the id column
     QHash<QString, int> widths;
     int defaultWidth = 100;
-    QString countColumn;        // footer "记录数：N"
-    QStringList sumColumnNames; // footer sums "#.##"
-    QStringList excludedSearch; // beyond the id column and 作废
-    QString editRightsKey;      // checked by 增加/修改/删除
+    QStringList hiddenColumnNames;                   // beyond the id column
+    QString countColumn;                             // footer "记录数：N"
+    QStringList sumColumnNames;                      // footer sums "#.##"
+    QStringList excludedSearch;                      // beyond the id column and 作废
+    QString preselectedSearch;                       // empty: the first search field
+    QList<QPair<QString, QVariant>> fixedConditions; // column = value on every statement
+    QString dateColumnName;                          // empty: no date range
+    DateRangeStart dateRangeStart = DateRangeStart::MonthStart;
+    bool voidedToggle = false; // "显示作废单"
+    QString editRightsKey;     // checked by 增加/修改/删除
     QString captionText;
-    QString refreshNotice; // LAN notice after which the list reads itself again
+    QStringList refreshNotices; // LAN notices after which the list reads itself again
+    QString changeNotice;       // announced after this list voided a row
+    QSet<ListButton> hiddenButtons;
+    bool viewButtonShown = false; // "查看" is offered only by lists that declare it
+    RowActivation rowActivation = RowActivation::Nothing;
+    QString reportTemplateName; // the printed form of the list
+    RowStyler rowStyler;        // beyond the voided-row style
+    VoidTarget voiding;         // "删除" voids the current record there
 
-    ListSpec& view(const QString& v)
+    ListDeclaration& view(const QString& v)
     {
         viewName = v;
         return *this;
     }
-    ListSpec& idColumn(const QString& c)
+    ListDeclaration& idColumn(const QString& c)
     {
         idColumnName = c;
         return *this;
     }
-    ListSpec& order(const QString& c)
+    ListDeclaration& order(const QString& c)
     {
         orderColumnName = c;
         return *this;
     }
-    ListSpec& width(const QString& column, int pixels)
+    ListDeclaration& width(const QString& column, int pixels)
     {
         widths.insert(column, pixels);
         return *this;
     }
-    ListSpec& countUnder(const QString& c)
+    ListDeclaration& columnWidth(int pixels)
+    {
+        defaultWidth = pixels;
+        return *this;
+    }
+    ListDeclaration& hide(const QStringList& columns)
+    {
+        hiddenColumnNames << columns;
+        return *this;
+    }
+    ListDeclaration& countUnder(const QString& c)
     {
         countColumn = c;
         return *this;
     }
-    ListSpec& sumUnder(const QStringList& cs)
+    ListDeclaration& sumUnder(const QStringList& cs)
     {
         sumColumnNames = cs;
         return *this;
     }
-    ListSpec& hideSearch(const QStringList& cs)
+    ListDeclaration& hideSearch(const QStringList& cs)
     {
         excludedSearch = cs;
         return *this;
     }
-    ListSpec& editKey(const QString& k)
+    ListDeclaration& searchFirst(const QString& field)
+    {
+        preselectedSearch = field;
+        return *this;
+    }
+    ListDeclaration& where(const QString& column, const QVariant& value)
+    {
+        fixedConditions.append({column, value});
+        return *this;
+    }
+    ListDeclaration& dateRange(const QString& column, DateRangeStart start)
+    {
+        dateColumnName = column;
+        dateRangeStart = start;
+        return *this;
+    }
+    ListDeclaration& voidedRowsToggle()
+    {
+        voidedToggle = true;
+        return *this;
+    }
+    ListDeclaration& editKey(const QString& k)
     {
         editRightsKey = k;
         return *this;
     }
-    ListSpec& caption(const QString& c)
+    ListDeclaration& caption(const QString& c)
     {
         captionText = c;
         return *this;
     }
-    ListSpec& notice(const QString& n)
+    ListDeclaration& notice(const QString& n)
     {
-        refreshNotice = n;
+        refreshNotices << n;
+        return *this;
+    }
+    ListDeclaration& announces(const QString& n)
+    {
+        changeNotice = n;
+        return *this;
+    }
+    ListDeclaration& without(const QSet<ListButton>& buttons)
+    {
+        hiddenButtons += buttons;
+        return *this;
+    }
+    ListDeclaration& withViewButton()
+    {
+        viewButtonShown = true;
+        return *this;
+    }
+    ListDeclaration& onDoubleClick(RowActivation activation)
+    {
+        rowActivation = activation;
+        return *this;
+    }
+    ListDeclaration& report(const QString& templateName)
+    {
+        reportTemplateName = templateName;
+        return *this;
+    }
+    ListDeclaration& styleRows(RowStyler styler)
+    {
+        rowStyler = std::move(styler);
+        return *this;
+    }
+    ListDeclaration& voids(VoidTarget target)
+    {
+        voiding = std::move(target);
         return *this;
     }
 
+    bool shows(ListButton button) const
+    {
+        if (button == ListButton::View) return viewButtonShown;
+        return !hiddenButtons.contains(button);
+    }
     QString effectiveOrder() const { return orderColumnName.isEmpty() ? idColumnName : orderColumnName; }
     int widthOf(const QString& column) const { return widths.value(column, defaultWidth); }
 };

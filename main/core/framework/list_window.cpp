@@ -4,10 +4,16 @@
 #include "main/core/framework/export/grid_excel_command.h"
 #include "main/core/framework/form_state.h"
 #include "main/core/framework/grid/list_grid.h"
+#include "main/core/framework/grid/paged_list_model.h"
+#include "main/core/framework/grid/ruled_table_view.h"
 #include "main/core/framework/print_menu.h"
+#include "main/core/services/failure_text.h"
+#include "main/core/services/record_voiding.h"
 #include "main/core/services/rights_check.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,12 +28,19 @@ namespace cl {
 
 namespace {
 
-QPushButton* addButton(QHBoxLayout* row, const QString& name, const QString& text)
+const QString kVoidQuestion = u"确认要删除本条记录吗？"_s;
+
+QDate rangeStart(DateRangeStart start, const QDate& today)
 {
-    auto* button = new QPushButton(text);
-    button->setObjectName(name);
-    row->addWidget(button);
-    return button;
+    switch (start) {
+    case DateRangeStart::Today:
+        return today;
+    case DateRangeStart::ThirtyDaysAgo:
+        return today.addDays(-30);
+    case DateRangeStart::MonthStart:
+        break;
+    }
+    return {today.year(), today.month(), 1};
 }
 
 } // namespace
@@ -35,6 +48,7 @@ QPushButton* addButton(QHBoxLayout* row, const QString& name, const QString& tex
 ListWindow::ListWindow(FormContext context, QWidget* parent)
     : BaseDialog(parent)
     , context_(std::move(context))
+    , buttonRow_(nullptr)
     , searchField_(new QComboBox)
     , searchValue_(new QLineEdit)
     , grid_(new ListGrid(*context_.db, this))
@@ -42,21 +56,36 @@ ListWindow::ListWindow(FormContext context, QWidget* parent)
 {
     auto* searchPanel = new QWidget;
     searchPanel->setObjectName(u"pan3"_s);
-    auto* row = new QHBoxLayout(searchPanel);
+    buttonRow_ = new QHBoxLayout(searchPanel);
     searchField_->setObjectName(u"cbb1"_s);
+    searchField_->setAccessibleName(u"查询字段"_s);
     searchField_->setMinimumWidth(120);
     searchValue_->setObjectName(u"edt_zhi"_s);
+    searchValue_->setAccessibleName(u"查询内容"_s);
     keepOwnEnter(searchValue_);
-    row->addWidget(searchField_);
-    row->addWidget(new QLabel(u"＝"_s));
-    row->addWidget(searchValue_, 1);
-    QPushButton* find = addButton(row, u"btn5"_s, u"查询"_s);
-    QPushButton* add = addButton(row, u"btn1"_s, u"增加"_s);
-    QPushButton* change = addButton(row, u"btn2"_s, u"修改"_s);
-    QPushButton* remove = addButton(row, u"btn3"_s, u"删除"_s);
-    QPushButton* excel = addButton(row, u"btn9"_s, u"Excel"_s);
-    row->addWidget(makePrintMenuButton(searchPanel));
-    QPushButton* close = addButton(row, u"btn4"_s, u"关闭"_s);
+    auto* equals = new QLabel(u"＝"_s);
+    equals->setBuddy(searchValue_);
+    buttonRow_->addWidget(searchField_);
+    buttonRow_->addWidget(equals);
+    buttonRow_->addWidget(searchValue_, 1);
+    const auto addButton = [this](ListButton which, const QString& name, const QString& text) {
+        auto* button = new QPushButton(text);
+        button->setObjectName(name);
+        buttonRow_->addWidget(button);
+        buttons_.insert(which, button);
+        return button;
+    };
+    QPushButton* find = addButton(ListButton::Search, u"btn5"_s, u"查询"_s);
+    QPushButton* add = addButton(ListButton::Add, u"btn1"_s, u"增加"_s);
+    QPushButton* change = addButton(ListButton::Change, u"btn2"_s, u"修改"_s);
+    QPushButton* remove = addButton(ListButton::Delete, u"btn3"_s, u"删除"_s);
+    QPushButton* view = addButton(ListButton::View, u"btn_view"_s, u"查看"_s);
+    view->hide(); // offered by the lists that declare it
+    QPushButton* excel = addButton(ListButton::Excel, u"btn9"_s, u"Excel"_s);
+    buttonRow_->addWidget(makePrintMenuButton(searchPanel));
+    auto* close = new QPushButton(u"关闭"_s);
+    close->setObjectName(u"btn4"_s);
+    buttonRow_->addWidget(close);
 
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(4, 4, 4, 0);
@@ -70,8 +99,10 @@ ListWindow::ListWindow(FormContext context, QWidget* parent)
     connect(add, &QPushButton::clicked, this, [this] { runEditCommand(&ListWindow::onAdd); });
     connect(change, &QPushButton::clicked, this, [this] { runEditCommand(&ListWindow::onChange); });
     connect(remove, &QPushButton::clicked, this, [this] { runEditCommand(&ListWindow::onDelete); });
+    connect(view, &QPushButton::clicked, this, [this] { onView(); });
     connect(excel, &QPushButton::clicked, this, &ListWindow::exportExcel);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    connect(grid_->view(), &QAbstractItemView::doubleClicked, this, &ListWindow::activateRow);
     connect(grid_, &ListGrid::failed, this,
             [this](const QString& headline, const QString& detail) { tell(headline, detail); });
 }
@@ -86,24 +117,37 @@ void ListWindow::showEvent(QShowEvent* event)
 
 void ListWindow::openList()
 {
-    spec_ = spec();
-    if (!spec_.captionText.isEmpty()) setWindowTitle(spec_.captionText);
+    declared_ = declaration();
+    if (!declared_.captionText.isEmpty()) setWindowTitle(declared_.captionText);
+    for (auto it = buttons_.cbegin(); it != buttons_.cend(); ++it)
+        it.value()->setVisible(declared_.shows(it.key()));
+    findChild<QToolButton*>(u"btn8"_s)->setVisible(declared_.shows(ListButton::Print));
     // Other workstations' saves reach the open list as a LAN notice: read again, keep the row.
-    if (!spec_.refreshNotice.isEmpty())
-        NoticeRegistry::instance().join(spec_.refreshNotice, this, [this] { refresh(); });
+    for (const QString& notice : declared_.refreshNotices)
+        NoticeRegistry::instance().join(notice, this, [this] { refresh(); });
     try {
-        query_ = std::make_unique<ListQuery>(*context_.db, *context_.catalog, spec_.viewName,
-                                             spec_.idColumnName, spec_.orderColumnName, spec_.excludedSearch);
+        query_ = std::make_unique<ListQuery>(*context_.db, *context_.catalog, declared_.viewName,
+                                             declared_.idColumnName, declared_.orderColumnName,
+                                             declared_.excludedSearch);
+        query_->setFixedConditions(declared_.fixedConditions);
         searchField_->clear();
         searchField_->addItems(query_->searchFields());
+        if (!declared_.preselectedSearch.isEmpty())
+            searchField_->setCurrentIndex(qMax(0, searchField_->findText(declared_.preselectedSearch)));
         GridLayout layout;
         layout.idColumn = query_->idColumn();
-        layout.widths = spec_.widths;
-        layout.defaultWidth = spec_.defaultWidth;
-        layout.countColumn = spec_.countColumn.isEmpty() ? QString() : query_->gridColumn(spec_.countColumn);
-        for (const QString& column : spec_.sumColumnNames)
+        layout.widths = declared_.widths;
+        layout.defaultWidth = declared_.defaultWidth;
+        for (const QString& column : declared_.hiddenColumnNames)
+            layout.hiddenColumns << query_->gridColumn(column);
+        layout.countColumn =
+            declared_.countColumn.isEmpty() ? QString() : query_->gridColumn(declared_.countColumn);
+        for (const QString& column : declared_.sumColumnNames)
             layout.sumColumns << query_->gridColumn(column);
         grid_->setGridLayout(layout);
+        grid_->model()->setRowStyler(rowStyler());
+        buildFilterControls(buttonRow_);
+        applyFilter();
         showList(query_->all());
     } catch (const DbError& error) {
         tell(u"读取数据失败!"_s, error.detail());
@@ -112,6 +156,59 @@ void ListWindow::openList()
         query_.reset();
         tell(u"列表定义错误!"_s, QString::fromUtf8(error.what()));
     }
+}
+
+void ListWindow::buildFilterControls(QHBoxLayout* row)
+{
+    int at = row->indexOf(buttons_.value(ListButton::Search)) + 1;
+    if (!declared_.dateColumnName.isEmpty() && !fromDate_) {
+        const QDate today = QDate::currentDate();
+        fromDate_ = new QDateEdit(rangeStart(declared_.dateRangeStart, today));
+        fromDate_->setObjectName(u"fromDate"_s);
+        toDate_ = new QDateEdit(today);
+        toDate_->setObjectName(u"toDate"_s);
+        auto* fromLabel = new QLabel(u"日期："_s);
+        fromLabel->setBuddy(fromDate_);
+        auto* toLabel = new QLabel(u"至"_s);
+        toLabel->setBuddy(toDate_);
+        for (QDateEdit* date : {fromDate_, toDate_}) {
+            date->setCalendarPopup(true);
+            date->setDisplayFormat(u"yyyy-MM-dd"_s);
+        }
+        for (QWidget* widget : std::initializer_list<QWidget*>{fromLabel, fromDate_, toLabel, toDate_})
+            row->insertWidget(at++, widget);
+        applyDataEntryLook();
+    }
+    if (declared_.voidedToggle && !voidedShown_) {
+        voidedShown_ = new QCheckBox(u"显示作废单"_s);
+        voidedShown_->setObjectName(u"voidedShown"_s);
+        row->insertWidget(at, voidedShown_);
+        // Showing or hiding voided rows takes effect at once, with the search as it stands.
+        connect(voidedShown_, &QCheckBox::toggled, this, &ListWindow::search);
+    }
+}
+
+void ListWindow::applyFilter()
+{
+    ListFilter filter;
+    if (fromDate_) {
+        filter.dateColumn = declared_.dateColumnName;
+        filter.from = fromDate_->date();
+        filter.to = toDate_->date();
+    }
+    filter.withVoided = voidedShown_ && voidedShown_->isChecked();
+    query_->setFilter(filter);
+}
+
+RowStyler ListWindow::rowStyler() const
+{
+    // Voided rows shown by "显示作废单" are grey and struck out, whatever else the list paints.
+    const bool voidedMayShow = declared_.voidedToggle && query_->hasVoidFlag();
+    if (!voidedMayShow) return declared_.rowStyler;
+    return [own = declared_.rowStyler](const ListRow& row) {
+        if (!row.text(u"作废"_s).isEmpty()) return RowStyle{QColor(Qt::gray), {}, true};
+        return own ? own(row) : RowStyle{};
+    };
 }
 
 void ListWindow::showList(const ListStatement& statement)
@@ -124,7 +221,12 @@ void ListWindow::search()
 {
     if (!query_) return;
     try {
-        const ListStatement statement = query_->search(searchField_->currentText(), searchValue_->text());
+        applyFilter();
+        // An empty value shows every row of the range, as when the window opened.
+        const ListStatement statement =
+            searchValue_->text().trimmed().isEmpty()
+                ? query_->all()
+                : query_->search(searchField_->currentText(), searchValue_->text());
         showList(statement);
         FormState::setCurrentSearchText(statement.sql);
     } catch (const std::invalid_argument&) {
@@ -143,11 +245,118 @@ void ListWindow::refresh()
     }
 }
 
+ListRow ListWindow::currentRow() const
+{
+    const QModelIndex index = grid_->view()->currentIndex();
+    return index.isValid() ? grid_->model()->row(index.row()) : ListRow();
+}
+
+QVariant ListWindow::currentId() const
+{
+    return query_ ? currentRow().value(query_->idColumn()) : QVariant();
+}
+
+std::unique_ptr<EditWindow> ListWindow::createEditor(EditWindow::Mode, const ListRow&)
+{
+    return nullptr;
+}
+
+QString ListWindow::changeRefusal(const ListRow&) const
+{
+    return {};
+}
+
+QString ListWindow::voidRefusal(const ListRow&) const
+{
+    return {};
+}
+
+void ListWindow::onAdd()
+{
+    openEditor(EditWindow::Mode::Add, {});
+}
+
+void ListWindow::onChange()
+{
+    const ListRow record = currentRow();
+    if (!record.isValid()) return;
+    if (const QString refusal = changeRefusal(record); !refusal.isEmpty()) return tell(refusal);
+    openEditor(EditWindow::Mode::Change, record);
+}
+
+void ListWindow::onView()
+{
+    const ListRow record = currentRow();
+    if (record.isValid()) openEditor(EditWindow::Mode::View, record);
+}
+
+void ListWindow::onDelete()
+{
+    const ListRow record = currentRow();
+    if (!record.isValid() || !declared_.voiding.isDeclared()) return;
+    if (const QString refusal = voidRefusal(record); !refusal.isEmpty()) return tell(refusal);
+    if (!context_.ask(kVoidQuestion, this)) return;
+    try {
+        RecordVoiding(*context_.db, *context_.catalog)
+            .voidRecord(declared_.editRightsKey, declared_.voiding, record.value(query_->idColumn()));
+    } catch (...) {
+        const FailureText failure = describeCurrentFailure();
+        tell(failure.headline, failure.detail);
+        return;
+    }
+    if (!declared_.changeNotice.isEmpty() && context_.announce) context_.announce(declared_.changeNotice);
+    refresh();
+}
+
+void ListWindow::openEditor(EditWindow::Mode mode, const ListRow& record)
+{
+    std::unique_ptr<EditWindow> editor;
+    try {
+        editor = createEditor(mode, record);
+    } catch (...) {
+        const FailureText failure = describeCurrentFailure();
+        tell(failure.headline, failure.detail);
+        return;
+    }
+    if (!editor) return;
+    editor->setMode(mode);
+    context_.runModal(*editor);
+    // The editor announces its own save; this list reads again at once and keeps its row.
+    if (mode != EditWindow::Mode::View) refresh();
+}
+
+void ListWindow::activateRow()
+{
+    FormState::setRememberedRecord(grid_->currentRow());
+    switch (declared_.rowActivation) {
+    case RowActivation::Change:
+        runEditCommand(&ListWindow::onChange);
+        break;
+    case RowActivation::View:
+        onView();
+        break;
+    case RowActivation::Nothing:
+        break;
+    }
+}
+
+QPushButton* ListWindow::addCommandButton(const QString& text, const QString& objectName,
+                                          std::function<void()> action, bool needsEditRight)
+{
+    auto* button = new QPushButton(text);
+    button->setObjectName(objectName);
+    buttonRow_->insertWidget(buttonRow_->indexOf(buttons_.value(ListButton::Excel)), button);
+    connect(button, &QPushButton::clicked, this, [this, action = std::move(action), needsEditRight] {
+        if (!needsEditRight || checkEditRight()) action();
+    });
+    return button;
+}
+
 bool ListWindow::checkEditRight()
 {
     allowed_ = false;
     try {
-        allowed_ = !spec_.editRightsKey.isEmpty() && context_.isGranted(spec_.editRightsKey);
+        allowed_ = !declared_.editRightsKey.isEmpty() && context_.isGranted(declared_.editRightsKey);
     } catch (const DbError& error) {
         tell(u"读取权限失败!"_s, error.detail());
         return false;

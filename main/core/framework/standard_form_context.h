@@ -8,10 +8,12 @@
 #include "main/core/windows/system_message_box.h"
 
 #include <QFileDialog>
+#include <QMessageBox>
 
 namespace cl {
 
-// Rights of the current operator, the system message box and a save dialog for ".xlsx" files.
+// Rights of the current operator, the system message box, the OK/Cancel question, modal
+// windows and a save dialog for ".xlsx" files.
 inline FormContext standardFormContext(Database& db, SchemaCatalog& catalog)
 {
     FormContext context;
@@ -23,6 +25,11 @@ inline FormContext standardFormContext(Database& db, SchemaCatalog& catalog)
     context.tell = [](const QString& headline, const QString& detail, QWidget* parent) {
         SystemMessageBox::present(headline, detail, parent);
     };
+    context.ask = [](const QString& question, QWidget* parent) {
+        return QMessageBox::question(parent, QStringLiteral("询问"), question,
+                                     QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+    };
+    context.runModal = [](QDialog& window) { return window.exec(); };
     context.askExcelFileName = [](QWidget* parent) {
         return QFileDialog::getSaveFileName(parent, QStringLiteral("导出Excel"), QString(),
                                             QStringLiteral("Excel 文件 (*.xlsx)"));

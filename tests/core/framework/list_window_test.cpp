@@ -36,9 +36,9 @@ public:
     int adds = 0, changes = 0, deletes = 0;
 
 protected:
-    cl::ListSpec spec() const override
+    cl::ListDeclaration declaration() const override
     {
-        return cl::ListSpec{}
+        return cl::ListDeclaration{}
             .view(u"CashWater_st"_s)
             .idColumn(u"CashWaterid"_s)
             .countUnder(u"流水单号"_s)
@@ -65,7 +65,7 @@ protected:
     cl::ListStatement reportStatement(const QDate&, const QDate&) const override { return query_.all(); }
     cl::GridLayout reportGridLayout() const override
     {
-        return {query_.idColumn(), {}, 100, query_.gridColumn(u"流水单号"_s), {query_.gridColumn(u"金额"_s)}};
+        return {query_.idColumn(), {}, 100, query_.gridColumn(u"流水单号"_s), {query_.gridColumn(u"金额"_s)}, {}};
     }
 
 private:

@@ -16,8 +16,9 @@ struct GridLayout {
     QString idColumn; // hidden
     QHash<QString, int> widths;
     int defaultWidth = 100;
-    QString countColumn;    // "记录数：N"
-    QStringList sumColumns; // "#.##"
+    QString countColumn;       // "记录数：N"
+    QStringList sumColumns;    // "#.##"
+    QStringList hiddenColumns; // beyond the id column
 };
 
 // The grid of list and report windows: a lazily fetched table, ruled blank rows below the

@@ -37,6 +37,21 @@ QString ListQuery::gridColumn(const QString& name) const
     throw std::invalid_argument(u"not a column of %1: %2"_s.arg(view_, name).toStdString());
 }
 
+void ListQuery::setFixedConditions(const QList<QPair<QString, QVariant>>& conditions)
+{
+    QList<QPair<QString, QVariant>> checked;
+    for (const auto& [column, value] : conditions)
+        checked.append({gridColumn(column), value});
+    fixed_ = checked;
+}
+
+void ListQuery::setFilter(const ListFilter& filter)
+{
+    ListFilter checked = filter;
+    if (!checked.dateColumn.isEmpty()) checked.dateColumn = gridColumn(checked.dateColumn);
+    filter_ = checked;
+}
+
 ListStatement ListQuery::all() const
 {
     return build({}, {});
@@ -57,13 +72,28 @@ ListStatement ListQuery::search(const QString& field, const QString& value) cons
 ListStatement ListQuery::build(const QString& condition, const QVariantList& values) const
 {
     QStringList conditions;
-    if (!condition.isEmpty()) conditions << condition;
-    if (hasVoidFlag()) conditions << SqlDialect::quoted(kVoidFlag) + u" = ''"_s;
+    QVariantList bound;
+    if (!condition.isEmpty()) {
+        conditions << condition;
+        bound << values;
+    }
+    for (const auto& [column, value] : fixed_) {
+        conditions << SqlDialect::quoted(column) + u" = ?"_s;
+        bound << value;
+    }
+    if (!filter_.dateColumn.isEmpty() && filter_.from.isValid() && filter_.to.isValid()) {
+        // Whole days as "yyyy-MM-dd" texts: they compare right with dates stored as text on
+        // SQLite and are read as timestamps by PostgreSQL.
+        const QString column = SqlDialect::quoted(filter_.dateColumn);
+        conditions << column + u" >= ? AND "_s + column + u" < ?"_s;
+        bound << filter_.from.toString(Qt::ISODate) << filter_.to.addDays(1).toString(Qt::ISODate);
+    }
+    if (hasVoidFlag() && !filter_.withVoided) conditions << SqlDialect::quoted(kVoidFlag) + u" = ''"_s;
     QString sql = u"SELECT * FROM "_s + SqlDialect::quoted(view_);
     if (!conditions.isEmpty()) sql += u" WHERE "_s + conditions.join(u" AND "_s);
     // Newest first; the id breaks ties so that every row has one place in the order.
     const ListKey key{orderColumn_, idColumn_, true};
-    return {sql + keyedOrderBy(key), values, sql, key};
+    return {sql + keyedOrderBy(key), bound, sql, key};
 }
 
 } // namespace cl

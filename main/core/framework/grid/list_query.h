@@ -3,7 +3,18 @@
 #include "common/schema_catalog.h"
 #include "main/core/framework/grid/list_statement.h"
 
+#include <QDate>
+
 namespace cl {
+
+// What a list window narrows its statements to beyond the search: a range of whole days on a
+// date column (none when the column is empty) and whether voided rows show too.
+struct ListFilter {
+    QString dateColumn;
+    QDate from;
+    QDate to; // inclusive
+    bool withVoided = false;
+};
 
 // Builds the statements of a list window over one view. The view, id and order columns are
 // checked against the live schema; a search field is accepted only when it is one of the
@@ -22,6 +33,14 @@ public:
     const QStringList& searchFields() const { return searchFields_; }
     bool hasVoidFlag() const;
 
+    // Conditions "column = value" on every statement; throws std::invalid_argument when a
+    // column is not one of the view's.
+    void setFixedConditions(const QList<QPair<QString, QVariant>>& conditions);
+    // Applies to the statements built from now on; throws std::invalid_argument when the date
+    // column is not one of the view's.
+    void setFilter(const ListFilter& filter);
+    const ListFilter& filter() const { return filter_; }
+
     // Every live row, newest first.
     ListStatement all() const;
     // Rows whose `field` contains the trimmed `value`, ignoring case. Throws std::invalid_argument
@@ -39,6 +58,8 @@ private:
     QString orderColumn_;
     QStringList columns_;
     QStringList searchFields_;
+    QList<QPair<QString, QVariant>> fixed_;
+    ListFilter filter_;
 };
 
 } // namespace cl

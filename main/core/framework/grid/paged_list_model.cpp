@@ -2,6 +2,7 @@
 
 #include "main/core/services/failure_text.h"
 
+#include <QFont>
 #include <QSqlRecord>
 #include <algorithm>
 
@@ -184,9 +185,44 @@ QVariant PagedListModel::data(const QModelIndex& index, int role) const
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::AlignVCenter |
                                    (isRightAligned(kind) ? Qt::AlignRight : Qt::AlignLeft));
+    case Qt::ForegroundRole:
+    case Qt::BackgroundRole:
+    case Qt::FontRole:
+        return styleData(index.row(), role);
     default:
         return {};
     }
+}
+
+QVariant PagedListModel::styleData(int row, int role) const
+{
+    if (!styler_) return {};
+    const RowStyle style = styler_(this->row(row));
+    switch (role) {
+    case Qt::ForegroundRole:
+        return style.foreground.isValid() ? QVariant(style.foreground) : QVariant();
+    case Qt::BackgroundRole:
+        return style.background.isValid() ? QVariant(style.background) : QVariant();
+    default: {
+        if (!style.struckOut) return {};
+        QFont font;
+        font.setStrikeOut(true);
+        return font;
+    }
+    }
+}
+
+ListRow PagedListModel::row(int row) const
+{
+    if (row < 0 || row >= rows_.size()) return {};
+    return {columns_, rows_[row]};
+}
+
+void PagedListModel::setRowStyler(RowStyler styler)
+{
+    beginResetModel();
+    styler_ = std::move(styler);
+    endResetModel();
 }
 
 CellKind PagedListModel::columnKind(int column) const
@@ -198,7 +234,7 @@ QVariant PagedListModel::headerData(int section, Qt::Orientation orientation, in
 {
     if (role != Qt::DisplayRole) return {};
     if (orientation == Qt::Horizontal) return columns_.value(section);
-    return section + 1;
+    return above_ + section + 1; // the row's number in the whole list
 }
 
 bool PagedListModel::canFetchMore(const QModelIndex& parent) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main/core/framework/grid/cell_format.h"
+#include "main/core/framework/grid/list_row.h"
 #include "main/core/framework/grid/list_statement.h"
 
 #include <QAbstractTableModel>
@@ -53,6 +54,10 @@ public:
     // EditRole the value as read).
     CellKind columnKind(int column) const;
     int chunkSize() const { return chunk_; }
+    // A loaded row (model row); invalid when there is none.
+    ListRow row(int row) const;
+    // Colours and strikes out rows (foreground, background and font roles).
+    void setRowStyler(RowStyler styler);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -66,6 +71,7 @@ signals:
     void fetchFailed(const QString& message);
 
 private:
+    QVariant styleData(int row, int role) const;
     QList<QVariantList> readRows(const BoundSql& sql, QSqlRecord* columns);
     // The order and id values of a loaded row, for the keyset statements.
     QVariant orderValueOf(const QVariantList& row) const;
@@ -84,6 +90,7 @@ private:
     int orderColumn_ = -1;
     int idColumn_ = -1;
     int queries_ = 0;
+    RowStyler styler_;
 };
 
 } // namespace cl
