@@ -217,6 +217,7 @@ TEST_P(KeyedListTest, ReturnsDeepIntoTheListInFewQueriesAndScrollsBothWays)
     EXPECT_LE(model.queryCount() - before, 3);
     EXPECT_EQ(model.rowsAbove(), 86);
     EXPECT_EQ(idsOf(model).first(), u"C143"_s);
+    EXPECT_EQ(model.headerData(0, Qt::Vertical).toInt(), 87); // its number in the whole list
     model.fetchUpTo(1000);
     while (model.canFetchAbove())
         model.fetchAbove();

@@ -65,7 +65,8 @@ protected:
     cl::ListStatement reportStatement(const QDate&, const QDate&) const override { return query_.all(); }
     cl::GridLayout reportGridLayout() const override
     {
-        return {query_.idColumn(), {}, 100, query_.gridColumn(u"流水单号"_s), {query_.gridColumn(u"金额"_s)}, {}};
+        return {
+            query_.idColumn(), {}, 100, query_.gridColumn(u"流水单号"_s), {query_.gridColumn(u"金额"_s)}, {}};
     }
 
 private:
