@@ -1,4 +1,5 @@
 #include "main/core/windows/admin_password_dialog.h"
+#include "tests/support/accessibility_check.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -34,6 +35,8 @@ protected:
 
 TEST_F(AdminPasswordDialogTest, RefusesWithAReasonAndNeverCutsWhatWasTyped)
 {
+    const QStringList unnamed = cl::test::unnamedControls(dialog);
+    EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(u", "_s).toStdString();
     const QString tooLong(65, u'x');
     struct Case {
         Typed typed;

@@ -1,5 +1,6 @@
 #include "main/core/login/tfrm_login.h"
 #include "main/core/schema/new_database.h"
+#include "tests/support/accessibility_check.h"
 #include "tests/support/test_database.h"
 
 #include <QApplication>
@@ -82,6 +83,8 @@ protected:
 TEST_P(LoginWindowTest, WrongPasswordIsRefusedAndClearedThenEnterLogsIn)
 {
     EXPECT_EQ(window->windowTitle(), u"用户登陆"_s);
+    const QStringList unnamed = cl::test::unnamedControls(*window);
+    EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(u", "_s).toStdString();
     choose(u"系统管理"_s, u"管理员"_s, u"wrong"_s);
     auto* box = window->findChild<QLineEdit*>(u"edt_pwd"_s);
     QTest::keyClick(box, Qt::Key_Return);

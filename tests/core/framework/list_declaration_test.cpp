@@ -8,6 +8,7 @@
 #include "main/core/services/failure_text.h"
 #include "main/core/services/record_voiding.h"
 #include "tests/core/framework/form_fixture.h"
+#include "tests/support/accessibility_check.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -160,6 +161,8 @@ TEST_P(ListDeclarationTest, DeclarationShapesTheStatementTheGridAndThePanel)
     list.search();
     EXPECT_EQ(shownIds(list), (QStringList{u"C"_s, u"A"_s}));
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
+    const QStringList unnamed = cl::test::unnamedControls(list);
+    EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(u", "_s).toStdString();
 }
 
 TEST_P(ListDeclarationTest, DeleteAsksVoidsThroughTheServiceAnnouncesAndReadsAgain)

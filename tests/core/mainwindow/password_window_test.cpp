@@ -2,6 +2,7 @@
 #include "main/core/login/tfrm_modoperatepwdedit.h"
 #include "main/core/schema/new_database.h"
 #include "main/core/security/password_check.h"
+#include "tests/support/accessibility_check.h"
 #include "tests/support/test_database.h"
 
 #include <QLineEdit>
@@ -58,6 +59,8 @@ TEST_P(PasswordWindowTest, EachOutcomeShowsItsMessage)
         cl::Tfrm_modoperatepwdedit window(context, *login);
         window.show();
         EXPECT_EQ(window.windowTitle(), u"用户密码修改"_s);
+        const QStringList unnamed = cl::test::unnamedControls(window);
+        EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(u", "_s).toStdString();
         QTest::keyClicks(window.findChild<QLineEdit*>(u"edt_oldpwd"_s), c.oldPassword);
         QTest::keyClicks(window.findChild<QLineEdit*>(u"edt_newpwd"_s), c.newPassword);
         QTest::keyClicks(window.findChild<QLineEdit*>(u"edt_newpwd2"_s), c.confirmation);

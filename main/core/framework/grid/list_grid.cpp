@@ -28,6 +28,7 @@ ListGrid::ListGrid(Database& db, QWidget* parent)
 {
     setObjectName(u"pan4"_s);
     view_->setObjectName(u"cxgrdtab1"_s);
+    view_->setAccessibleName(u"记录列表"_s);
     view_->setModel(model_);
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
