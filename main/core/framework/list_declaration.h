@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/core/framework/grid/cell_format.h"
 #include "main/core/framework/grid/list_row.h"
 #include "main/core/services/record_voiding.h"
 
@@ -29,6 +30,7 @@ struct ListDeclaration {
     QHash<QString, int> widths;
     int defaultWidth = 100;
     QStringList hiddenColumnNames;                   // beyond the id column
+    QHash<QString, ColumnFormat> formats;            // declared kinds and decimals by column
     QString countColumn;                             // footer "记录数：N"
     QStringList sumColumnNames;                      // footer sums "#.##"
     QStringList excludedSearch;                      // beyond the id column and 作废
@@ -76,6 +78,18 @@ struct ListDeclaration {
     ListDeclaration& hide(const QStringList& columns)
     {
         hiddenColumnNames << columns;
+        return *this;
+    }
+    // Money or quantities with other than two decimals.
+    ListDeclaration& decimals(const QString& column, int places)
+    {
+        formats.insert(column, {CellKind::Decimal, places});
+        return *this;
+    }
+    // A column shown as another kind than its type gives (a date-time as a date, 0/1 as a flag).
+    ListDeclaration& showAs(const QString& column, CellKind kind)
+    {
+        formats.insert(column, {kind, 2});
         return *this;
     }
     ListDeclaration& countUnder(const QString& c)

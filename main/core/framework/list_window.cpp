@@ -138,6 +138,8 @@ void ListWindow::openList()
         layout.idColumn = query_->idColumn();
         layout.widths = declared_.widths;
         layout.defaultWidth = declared_.defaultWidth;
+        for (auto it = declared_.formats.cbegin(); it != declared_.formats.cend(); ++it)
+            layout.formats.insert(query_->gridColumn(it.key()), it.value());
         for (const QString& column : declared_.hiddenColumnNames)
             layout.hiddenColumns << query_->gridColumn(column);
         layout.countColumn =

@@ -35,6 +35,11 @@ TEST(CellFormat, EachKindHasOneText)
         {u"0012.50"_s, cl::CellKind::Text, 2, u"0012.50"_s}, // a code stays as typed
         {7.25, cl::CellKind::Text, 2, u"7.25"_s},            // an untyped expression column
         {when, cl::CellKind::Text, 2, u"2012-02-16 09:05:07"_s},
+        {1, cl::CellKind::Flag, 2, u"√"_s},
+        {u"1"_s, cl::CellKind::Flag, 2, u"√"_s}, // PostgreSQL's smallint as text
+        {true, cl::CellKind::Flag, 2, u"√"_s},
+        {0, cl::CellKind::Flag, 2, u""_s},
+        {QVariant(), cl::CellKind::Flag, 2, u""_s},
     };
     for (const Case& c : cases)
         EXPECT_EQ(cl::cellText(c.value, c.kind, c.decimals), c.expected) << c.value.toString().toStdString();

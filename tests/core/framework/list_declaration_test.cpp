@@ -1,3 +1,4 @@
+#include "main/core/framework/grid/list_footer.h"
 #include "main/core/framework/grid/list_grid.h"
 #include "main/core/framework/grid/paged_list_model.h"
 #include "main/core/framework/grid/ruled_table_view.h"
@@ -46,6 +47,9 @@ protected:
             .view(u"CashWater_st"_s)
             .idColumn(u"CashWaterid"_s)
             .hide({u"操作员"_s})
+            .sumUnder({u"金额"_s})
+            .decimals(u"金额"_s, 3)
+            .showAs(u"日期"_s, cl::CellKind::Date)
             .searchFirst(u"备注"_s)
             .where(u"结算方式"_s, u"现金"_s)
             .dateRange(u"日期"_s, cl::DateRangeStart::MonthStart)
@@ -140,6 +144,12 @@ TEST_P(ListDeclarationTest, DeclarationShapesTheStatementTheGridAndThePanel)
     EXPECT_TRUE(list.grid()->view()->isColumnHidden(model->columnIndex(u"操作员"_s)));
     EXPECT_FALSE(list.grid()->view()->isColumnHidden(model->columnIndex(u"备注"_s)));
     EXPECT_EQ(list.findChild<QComboBox*>(u"cbb1"_s)->currentText(), u"备注"_s);
+    // Declared formats: three decimals in the cells and the footer, the date without its time.
+    EXPECT_EQ(model->index(0, model->columnIndex(u"金额"_s)).data().toString(), u"1.000"_s);
+    list.grid()->ensureTotals();
+    EXPECT_EQ(list.grid()->footer()->textOf(model->columnIndex(u"金额"_s)), u"1.000"_s);
+    EXPECT_EQ(model->index(0, model->columnIndex(u"日期"_s)).data().toString(),
+              today.toString(u"yyyy-MM-dd"_s));
     EXPECT_TRUE(list.findChild<QToolButton*>(u"btn8"_s)->isHidden());
     EXPECT_FALSE(list.button(cl::ListButton::View)->isHidden());
     EXPECT_FALSE(list.button(cl::ListButton::Add)->isHidden());

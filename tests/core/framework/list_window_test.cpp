@@ -65,8 +65,11 @@ protected:
     cl::ListStatement reportStatement(const QDate&, const QDate&) const override { return query_.all(); }
     cl::GridLayout reportGridLayout() const override
     {
-        return {
-            query_.idColumn(), {}, 100, query_.gridColumn(u"流水单号"_s), {query_.gridColumn(u"金额"_s)}, {}};
+        cl::GridLayout layout;
+        layout.idColumn = query_.idColumn();
+        layout.countColumn = query_.gridColumn(u"流水单号"_s);
+        layout.sumColumns = {query_.gridColumn(u"金额"_s)};
+        return layout;
     }
 
 private:

@@ -51,6 +51,9 @@ QString cellText(const QVariant& value, CellKind kind, int decimals)
         if (value.typeId() == QMetaType::QDate) return value.toDate().toString(u"yyyy-MM-dd"_s);
         if (value.typeId() == QMetaType::QDateTime) return value.toDateTime().toString(u"yyyy-MM-dd"_s);
         return value.toString().left(10);
+    case CellKind::Flag:
+        return value.toString() == u"1"_s || (value.typeId() == QMetaType::Bool && value.toBool()) ? u"√"_s
+                                                                                                   : u""_s;
     case CellKind::Text:
         break;
     }

@@ -13,6 +13,13 @@ enum class CellKind {
     Decimal,  // money and quantities: fixed decimals, halves to even ("12.50")
     DateTime, // "yyyy-MM-dd HH:mm:ss"
     Date,     // "yyyy-MM-dd"
+    Flag,     // a 0/1 column: "√" or ""
+};
+
+// A column's kind and decimals where a list declares them instead of taking the column's type.
+struct ColumnFormat {
+    CellKind kind = CellKind::Decimal;
+    int decimals = 2;
 };
 
 // The kind of a result column. PostgreSQL sends exact numbers as text in a number field;

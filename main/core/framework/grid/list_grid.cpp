@@ -88,6 +88,12 @@ void ListGrid::fetchAbove()
     if (added > 0) view_->scrollTo(model_->index(added, 0), QAbstractItemView::PositionAtTop);
 }
 
+void ListGrid::setGridLayout(const GridLayout& layout)
+{
+    layout_ = layout;
+    model_->setColumnFormats(layout.formats);
+}
+
 void ListGrid::scheduleTotals()
 {
     totalsDue_ = true;
@@ -202,8 +208,10 @@ void ListGrid::showTotals()
     QHash<int, QString> texts;
     if (!layout_.countColumn.isEmpty())
         texts.insert(model_->columnIndex(layout_.countColumn), u"记录数：%1"_s.arg(totals_.count));
-    for (int i = 0; i < layout_.sumColumns.size(); ++i)
-        texts.insert(model_->columnIndex(layout_.sumColumns[i]), totals_.sums.value(i).toString(2));
+    for (int i = 0; i < layout_.sumColumns.size(); ++i) {
+        const int column = model_->columnIndex(layout_.sumColumns[i]);
+        texts.insert(column, totals_.sums.value(i).toString(model_->columnDecimals(column)));
+    }
     footer_->setTexts(texts);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "main/core/framework/grid/cell_format.h"
 #include "main/core/framework/grid/list_statement.h"
 
 #include <QHash>
@@ -16,9 +17,10 @@ struct GridLayout {
     QString idColumn; // hidden
     QHash<QString, int> widths;
     int defaultWidth = 100;
-    QString countColumn;       // "记录数：N"
-    QStringList sumColumns;    // "#.##"
-    QStringList hiddenColumns; // beyond the id column
+    QString countColumn;                  // "记录数：N"
+    QStringList sumColumns;               // "#.##"
+    QStringList hiddenColumns;            // beyond the id column
+    QHash<QString, ColumnFormat> formats; // kinds and decimals declared by name
 };
 
 // The grid of list and report windows: a lazily fetched table, ruled blank rows below the
@@ -28,7 +30,8 @@ class ListGrid : public QWidget {
 public:
     ListGrid(Database& db, QWidget* parent = nullptr);
 
-    void setGridLayout(const GridLayout& layout) { layout_ = layout; }
+    // Takes effect with the next open().
+    void setGridLayout(const GridLayout& layout);
     const GridLayout& gridLayout() const { return layout_; }
 
     // Shows the statement's rows from the first. The footer follows once the event loop runs

@@ -29,11 +29,9 @@ void PagedListModel::open(const ListStatement& statement)
     beginResetModel();
     statement_ = statement;
     columns_.clear();
-    kinds_.clear();
-    for (int i = 0; i < record.count(); ++i) {
+    for (int i = 0; i < record.count(); ++i)
         columns_ << record.fieldName(i);
-        kinds_ << cellKindOf(record.field(i));
-    }
+    applyFormats(record);
     takeKeyColumns();
     above_ = 0;
     atEnd_ = rows.size() < chunk_;
@@ -179,7 +177,7 @@ QVariant PagedListModel::data(const QModelIndex& index, int role) const
     const CellKind kind = kinds_.value(index.column(), CellKind::Text);
     switch (role) {
     case Qt::DisplayRole:
-        return cellText(rows_[index.row()].value(index.column()), kind);
+        return cellText(rows_[index.row()].value(index.column()), kind, columnDecimals(index.column()));
     case Qt::EditRole:
         return rows_[index.row()].value(index.column());
     case Qt::TextAlignmentRole:
@@ -209,6 +207,24 @@ QVariant PagedListModel::styleData(int row, int role) const
         font.setStrikeOut(true);
         return font;
     }
+    }
+}
+
+void PagedListModel::setColumnFormats(const QHash<QString, ColumnFormat>& formats)
+{
+    formats_.clear();
+    for (auto it = formats.cbegin(); it != formats.cend(); ++it)
+        formats_.insert(it.key().toLower(), it.value());
+}
+
+void PagedListModel::applyFormats(const QSqlRecord& record)
+{
+    kinds_.clear();
+    decimals_.clear();
+    for (int i = 0; i < record.count(); ++i) {
+        const auto declared = formats_.constFind(record.fieldName(i).toLower());
+        kinds_ << (declared != formats_.cend() ? declared->kind : cellKindOf(record.field(i)));
+        decimals_ << (declared != formats_.cend() ? declared->decimals : 2);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "main/core/framework/grid/list_statement.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QList>
 #include <QSqlRecord>
 #include <QVariant>
@@ -56,6 +57,9 @@ public:
     int chunkSize() const { return chunk_; }
     // A loaded row (model row); invalid when there is none.
     ListRow row(int row) const;
+    // Kinds and decimals the list declares for some columns (by name), instead of their types'.
+    void setColumnFormats(const QHash<QString, ColumnFormat>& formats);
+    int columnDecimals(int column) const { return decimals_.value(column, 2); }
     // Colours and strikes out rows (foreground, background and font roles).
     void setRowStyler(RowStyler styler);
 
@@ -77,6 +81,7 @@ private:
     QVariant orderValueOf(const QVariantList& row) const;
     QVariant idValueOf(const QVariantList& row) const;
     void takeKeyColumns();
+    void applyFormats(const QSqlRecord& record);
     bool keyed() const;
 
     Database& db_;
@@ -84,6 +89,8 @@ private:
     ListStatement statement_;
     QStringList columns_;
     QList<CellKind> kinds_;
+    QList<int> decimals_;
+    QHash<QString, ColumnFormat> formats_; // by lower-case column name
     QList<QVariantList> rows_;
     bool atEnd_ = true;
     int above_ = 0;
