@@ -15,6 +15,14 @@ namespace cl {
 // operator's rights and the way messages are shown and file names asked. The main program
 // passes the system message box and the file dialog; tests record instead of blocking.
 struct FormContext {
+    // What the opening command hands to its window: the edit key checked by 增加/修改/删除 and
+    // the services behind them, the caption and, for reports, the report kind.
+    struct Opening {
+        QString editKey;
+        QString caption;
+        int reportKind = 0;
+    };
+
     Database* db = nullptr;
     SchemaCatalog* catalog = nullptr;
     std::function<bool(const QString& rightsKey)> isGranted;
@@ -26,6 +34,7 @@ struct FormContext {
     std::function<QString(QWidget* parent)> askExcelFileName; // empty text: the user cancelled
     // Tells the other workstations (and this one) that records changed; called after a commit.
     std::function<void(const QString& notice)> announce;
+    Opening opening;
 };
 
 } // namespace cl

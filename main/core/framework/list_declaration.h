@@ -38,9 +38,7 @@ struct ListDeclaration {
     QList<QPair<QString, QVariant>> fixedConditions; // column = value on every statement
     QString dateColumnName;                          // empty: no date range
     DateRangeStart dateRangeStart = DateRangeStart::MonthStart;
-    bool voidedToggle = false; // "显示作废单"
-    QString editRightsKey;     // checked by 增加/修改/删除
-    QString captionText;
+    bool voidedToggle = false;  // "显示作废单"
     QStringList refreshNotices; // LAN notices after which the list reads itself again
     QString changeNotice;       // announced after this list voided a row
     QSet<ListButton> hiddenButtons;
@@ -126,16 +124,6 @@ struct ListDeclaration {
     ListDeclaration& voidedRowsToggle()
     {
         voidedToggle = true;
-        return *this;
-    }
-    ListDeclaration& editKey(const QString& k)
-    {
-        editRightsKey = k;
-        return *this;
-    }
-    ListDeclaration& caption(const QString& c)
-    {
-        captionText = c;
         return *this;
     }
     ListDeclaration& notice(const QString& n)

@@ -118,7 +118,7 @@ void ListWindow::showEvent(QShowEvent* event)
 void ListWindow::openList()
 {
     declared_ = declaration();
-    if (!declared_.captionText.isEmpty()) setWindowTitle(declared_.captionText);
+    if (!context_.opening.caption.isEmpty()) setWindowTitle(context_.opening.caption);
     for (auto it = buttons_.cbegin(); it != buttons_.cend(); ++it)
         it.value()->setVisible(declared_.shows(it.key()));
     findChild<QToolButton*>(u"btn8"_s)->setVisible(declared_.shows(ListButton::Print));
@@ -300,7 +300,7 @@ void ListWindow::onDelete()
     if (!context_.ask(kVoidQuestion, this)) return;
     try {
         RecordVoiding(*context_.db, *context_.catalog)
-            .voidRecord(declared_.editRightsKey, declared_.voiding, record.value(query_->idColumn()));
+            .voidRecord(context_.opening.editKey, declared_.voiding, record.value(query_->idColumn()));
     } catch (...) {
         const FailureText failure = describeCurrentFailure();
         tell(failure.headline, failure.detail);
@@ -358,7 +358,7 @@ bool ListWindow::checkEditRight()
 {
     allowed_ = false;
     try {
-        allowed_ = !declared_.editRightsKey.isEmpty() && context_.isGranted(declared_.editRightsKey);
+        allowed_ = !context_.opening.editKey.isEmpty() && context_.isGranted(context_.opening.editKey);
     } catch (const DbError& error) {
         tell(u"读取权限失败!"_s, error.detail());
         return false;

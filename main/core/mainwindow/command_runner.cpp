@@ -22,7 +22,12 @@ CommandRunner::Outcome CommandRunner::run(const Command& command)
             command.action();
             return Outcome::Done;
         }
-        std::unique_ptr<QDialog> window = command.window(environment_, command, parent_);
+        // The window's context carries what the command hands on to the framework's bases.
+        CommandEnvironment opened = environment_;
+        opened.form.opening = {command.editKey,
+                               command.windowCaption.isEmpty() ? command.caption : command.windowCaption,
+                               command.reportKind};
+        std::unique_ptr<QDialog> window = command.window(opened, command, parent_);
         window->exec();
     } catch (...) {
         // Whatever went wrong, the user is told and the command is abandoned; its unit of work

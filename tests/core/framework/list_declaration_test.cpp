@@ -54,7 +54,6 @@ protected:
             .where(u"结算方式"_s, u"现金"_s)
             .dateRange(u"日期"_s, cl::DateRangeStart::MonthStart)
             .voidedRowsToggle()
-            .editKey(u"p_base_edit"_s)
             .notice(u"Report:changebalance"_s)
             .announces(u"Report:changebalance"_s)
             .without({cl::ListButton::Print})
@@ -82,6 +81,7 @@ protected:
         if (IsSkipped()) return;
         cl::CurrentOperator::set({cl::kAdministratorId.toString(), u"管理员"_s});
         context = cl::standardFormContext(db(), *catalog);
+        context.opening = {u"p_base_edit"_s, u"金额流水"_s, 0};
         context.tell = [this](const QString& headline, const QString&, QWidget*) { messages << headline; };
         context.ask = [this](const QString& question, QWidget*) {
             questions << question;

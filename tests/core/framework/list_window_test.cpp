@@ -44,8 +44,6 @@ protected:
             .countUnder(u"流水单号"_s)
             .sumUnder({u"金额"_s})
             .width(u"备注"_s, 240)
-            .editKey(u"p_base_edit"_s)
-            .caption(u"金额流水"_s)
             .notice(u"Report:changebalance"_s);
     }
     void onAdd() override { ++adds; }
@@ -104,6 +102,7 @@ protected:
         cl::CurrentOperator::set({cl::kAdministratorId.toString(), u"管理员"_s});
         // The program's own context, with the modal parts recorded instead.
         context = cl::standardFormContext(db(), *catalog);
+        context.opening = {u"p_base_edit"_s, u"金额流水"_s, 0};
         context.tell = [this](const QString& headline, const QString&, QWidget*) { messages << headline; };
         context.askExcelFileName = [this](QWidget*) {
             ++fileQuestions;

@@ -76,29 +76,33 @@ TEST(CommandRunner, AProvidedWindowGetsItsCommand)
     ASSERT_FALSE(catalogue.find(u"采购退货"_s)->isLive());
     QStringList seen;
     catalogue.provideWindow(u"采购退货"_s,
-                            [&seen](const cl::CommandEnvironment&, const cl::Command& command,
+                            [&seen](const cl::CommandEnvironment& env, const cl::Command& command,
                                     QWidget*) -> std::unique_ptr<QDialog> {
                                 seen << command.editKey << command.caption;
+                                // The window's context carries the same, for the framework's bases.
+                                seen << env.form.opening.editKey << env.form.opening.caption;
                                 auto dialog = std::make_unique<QDialog>();
                                 QMetaObject::invokeMethod(dialog.get(), &QDialog::reject,
                                                           Qt::QueuedConnection);
                                 return dialog;
                             });
-    catalogue.provideWindow(u"应收款统计"_s,
-                            [&seen](const cl::CommandEnvironment&, const cl::Command& command,
-                                    QWidget*) -> std::unique_ptr<QDialog> {
-                                seen << QString::number(command.reportKind) << command.windowCaption;
-                                auto dialog = std::make_unique<QDialog>();
-                                QMetaObject::invokeMethod(dialog.get(), &QDialog::reject,
-                                                          Qt::QueuedConnection);
-                                return dialog;
-                            });
+    catalogue.provideWindow(
+        u"应收款统计"_s,
+        [&seen](const cl::CommandEnvironment& env, const cl::Command& command,
+                QWidget*) -> std::unique_ptr<QDialog> {
+            seen << QString::number(command.reportKind) << command.windowCaption;
+            seen << QString::number(env.form.opening.reportKind) << env.form.opening.caption;
+            auto dialog = std::make_unique<QDialog>();
+            QMetaObject::invokeMethod(dialog.get(), &QDialog::reject, Qt::QueuedConnection);
+            return dialog;
+        });
     cl::CommandEnvironment environment;
     environment.form.isGranted = [](const QString&) { return true; };
     cl::CommandRunner runner(environment);
     EXPECT_EQ(runner.run(*catalogue.find(u"采购退货"_s)), cl::CommandRunner::Outcome::Done);
     EXPECT_EQ(runner.run(*catalogue.find(u"应收款统计"_s)), cl::CommandRunner::Outcome::Done);
-    EXPECT_EQ(seen, (QStringList{u"p_stockreceive_edit"_s, u"采购退货"_s, u"26"_s,
+    EXPECT_EQ(seen, (QStringList{u"p_stockreceive_edit"_s, u"采购退货"_s, u"p_stockreceive_edit"_s,
+                                 u"采购退货"_s, u"26"_s, u"时间点应付款查询_只统计已结算单子"_s, u"26"_s,
                                  u"时间点应付款查询_只统计已结算单子"_s}));
 
     EXPECT_THROW(catalogue.provideWindow(u"采购退货"_s, {}), std::logic_error) << "a second window";
