@@ -56,12 +56,16 @@ ListWindow::ListWindow(FormContext context, QWidget* parent)
 {
     auto* searchPanel = new QWidget;
     searchPanel->setObjectName(u"pan3"_s);
-    buttonRow_ = new QHBoxLayout(searchPanel);
+    auto* panelRows = new QVBoxLayout(searchPanel);
+    panelRows->setContentsMargins(0, 0, 0, 0);
+    buttonRow_ = new QHBoxLayout;
+    panelRows->addLayout(buttonRow_);
     searchField_->setObjectName(u"cbb1"_s);
     searchField_->setAccessibleName(u"查询字段"_s);
     searchField_->setMinimumWidth(120);
     searchValue_->setObjectName(u"edt_zhi"_s);
     searchValue_->setAccessibleName(u"查询内容"_s);
+    searchValue_->setMinimumWidth(140);
     keepOwnEnter(searchValue_);
     auto* equals = new QLabel(u"＝"_s);
     equals->setBuddy(searchValue_);
@@ -148,7 +152,7 @@ void ListWindow::openList()
             layout.sumColumns << query_->gridColumn(column);
         grid_->setGridLayout(layout);
         grid_->model()->setRowStyler(rowStyler());
-        buildFilterControls(buttonRow_);
+        buildFilterControls();
         applyFilter();
         showList(query_->all());
     } catch (const DbError& error) {
@@ -160,10 +164,15 @@ void ListWindow::openList()
     }
 }
 
-void ListWindow::buildFilterControls(QHBoxLayout* row)
+void ListWindow::buildFilterControls()
 {
-    int at = row->indexOf(buttons_.value(ListButton::Search)) + 1;
-    if (!declared_.dateColumnName.isEmpty() && !fromDate_) {
+    const bool dated = !declared_.dateColumnName.isEmpty() && !fromDate_;
+    const bool toggled = declared_.voidedToggle && !voidedShown_;
+    if (!dated && !toggled) return;
+    // The filters get a line of their own under the search, so the value box keeps its width.
+    auto* row = new QHBoxLayout;
+    static_cast<QVBoxLayout*>(buttonRow_->parentWidget()->layout())->addLayout(row);
+    if (dated) {
         const QDate today = QDate::currentDate();
         fromDate_ = new QDateEdit(rangeStart(declared_.dateRangeStart, today));
         fromDate_->setObjectName(u"fromDate"_s);
@@ -178,16 +187,17 @@ void ListWindow::buildFilterControls(QHBoxLayout* row)
             date->setDisplayFormat(u"yyyy-MM-dd"_s);
         }
         for (QWidget* widget : std::initializer_list<QWidget*>{fromLabel, fromDate_, toLabel, toDate_})
-            row->insertWidget(at++, widget);
+            row->addWidget(widget);
         applyDataEntryLook();
     }
-    if (declared_.voidedToggle && !voidedShown_) {
+    if (toggled) {
         voidedShown_ = new QCheckBox(u"显示作废单"_s);
         voidedShown_->setObjectName(u"voidedShown"_s);
-        row->insertWidget(at, voidedShown_);
+        row->addWidget(voidedShown_);
         // Showing or hiding voided rows takes effect at once, with the search as it stands.
         connect(voidedShown_, &QCheckBox::toggled, this, &ListWindow::search);
     }
+    row->addStretch(1);
 }
 
 void ListWindow::applyFilter()

@@ -78,7 +78,7 @@ protected:
     void tell(const QString& headline, const QString& detail = {});
 
 private:
-    void buildFilterControls(QHBoxLayout* row);
+    void buildFilterControls();
     void applyFilter();
     // Runs the rights check of the edit key; shows the refusal when it fails.
     bool checkEditRight();

@@ -19,9 +19,10 @@ ListFooter::ListFooter(QTableView* grid, QWidget* parent)
     connect(grid->horizontalScrollBar(), &QScrollBar::valueChanged, this, repaint);
 }
 
-void ListFooter::setTexts(const QHash<int, QString>& textByColumn)
+void ListFooter::setTexts(const QHash<int, QString>& textByColumn, const QSet<int>& rightAligned)
 {
     texts_ = textByColumn;
+    rightAligned_ = rightAligned;
     update();
 }
 
@@ -45,7 +46,8 @@ void ListFooter::paintEvent(QPaintEvent*)
         if (header->isSectionHidden(it.key())) continue;
         const QRect cell(origin + header->sectionViewportPosition(it.key()) + 3, 0,
                          header->sectionSize(it.key()) - 6, height());
-        painter.drawText(cell, Qt::AlignVCenter | Qt::AlignLeft, it.value());
+        const Qt::Alignment side = rightAligned_.contains(it.key()) ? Qt::AlignRight : Qt::AlignLeft;
+        painter.drawText(cell, Qt::AlignVCenter | side, it.value());
     }
 }
 

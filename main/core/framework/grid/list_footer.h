@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QWidget>
 
 class QTableView;
@@ -14,7 +15,8 @@ class ListFooter : public QWidget {
 public:
     explicit ListFooter(QTableView* grid, QWidget* parent = nullptr);
 
-    void setTexts(const QHash<int, QString>& textByColumn);
+    // Sums sit right-aligned under their right-aligned numbers; other texts start at the left.
+    void setTexts(const QHash<int, QString>& textByColumn, const QSet<int>& rightAligned = {});
     QString textOf(int column) const { return texts_.value(column); }
 
     QSize sizeHint() const override;
@@ -25,6 +27,7 @@ protected:
 private:
     QTableView* grid_;
     QHash<int, QString> texts_;
+    QSet<int> rightAligned_;
 };
 
 } // namespace cl

@@ -208,11 +208,13 @@ void ListGrid::showTotals()
     QHash<int, QString> texts;
     if (!layout_.countColumn.isEmpty())
         texts.insert(model_->columnIndex(layout_.countColumn), u"记录数：%1"_s.arg(totals_.count));
+    QSet<int> sums;
     for (int i = 0; i < layout_.sumColumns.size(); ++i) {
         const int column = model_->columnIndex(layout_.sumColumns[i]);
         texts.insert(column, totals_.sums.value(i).toString(model_->columnDecimals(column)));
+        sums << column;
     }
-    footer_->setTexts(texts);
+    footer_->setTexts(texts, sums);
 }
 
 } // namespace cl
