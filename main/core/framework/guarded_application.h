@@ -17,8 +17,8 @@ public:
     using Presenter = std::function<void(const FailureText&)>;
 
     GuardedApplication(int& argc, char** argv);
-    // Waits for the pool's workers (list totals): each holds a database connection, which must
-    // not outlive the program's connection registry.
+    // Waits for the pool's workers (list totals, exports, report queries): each holds a database
+    // connection, which must not outlive the program's connection registry.
     ~GuardedApplication() override;
 
     // How a failure is shown; the main program passes the system message box. Until then

@@ -384,8 +384,9 @@ void ListWindow::runEditCommand(void (ListWindow::*handler)())
 
 void ListWindow::exportExcel()
 {
-    const qint64 rows = runGridExcelCommand(context_, *grid_, this);
-    if (rows >= 0) statusBar_->showMessage(u"已导出 %1 条记录"_s.arg(rows));
+    if (GridExport* exporting = runGridExcelCommand(context_, *grid_, this))
+        connect(exporting, &GridExport::finished, this,
+                [this](qint64 rows) { statusBar_->showMessage(u"已导出 %1 条记录"_s.arg(rows)); });
 }
 
 void ListWindow::tell(const QString& headline, const QString& detail)

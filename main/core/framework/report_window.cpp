@@ -1,10 +1,13 @@
 #include "main/core/framework/report_window.h"
 
+#include "main/core/framework/background/background_job.h"
 #include "main/core/framework/export/grid_excel_command.h"
+#include "main/core/framework/grid/paged_list_model.h"
 #include "main/core/framework/print_menu.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
@@ -33,6 +36,8 @@ ReportWindow::ReportWindow(FormContext context, QWidget* parent)
     , from_(makeDateEdit(u"dtp1"_s, QDate::currentDate().addDays(1 - QDate::currentDate().day())))
     , to_(makeDateEdit(u"dtp2"_s, QDate::currentDate()))
     , grid_(new ListGrid(*this->context().db))
+    , find_(new QPushButton(u"查询"_s))
+    , query_(new JobSlot(this))
 {
     auto* page = new QVBoxLayout(fieldPanel());
     page->setContentsMargins(0, 0, 0, 0);
@@ -47,39 +52,100 @@ ReportWindow::ReportWindow(FormContext context, QWidget* parent)
     page->addWidget(grid_, 1);
 
     saveButton()->hide();
-    auto* find = new QPushButton(u"查询"_s);
-    find->setObjectName(u"btn5"_s);
+    find_->setObjectName(u"btn5"_s);
     auto* excel = new QPushButton(u"Excel"_s);
     excel->setObjectName(u"btn9"_s);
     const int beforeClose = buttonRow()->indexOf(closeButton());
-    buttonRow()->insertWidget(beforeClose, find);
+    buttonRow()->insertWidget(beforeClose, find_);
     buttonRow()->insertWidget(beforeClose + 1, excel);
     buttonRow()->insertWidget(beforeClose + 2, makePrintMenuButton(this));
-    setTabOrder(to_, find);
-    setTabOrder(find, excel);
+    setTabOrder(to_, find_);
+    setTabOrder(find_, excel);
     resize(900, 560);
 
-    connect(find, &QPushButton::clicked, this, &ReportWindow::runQuery);
+    connect(find_, &QPushButton::clicked, this, &ReportWindow::runQuery);
     connect(excel, &QPushButton::clicked, this, &ReportWindow::exportExcel);
     connect(grid_, &ListGrid::failed, this, [this](const QString& headline, const QString& detail) {
         this->context().tell(headline, detail, this);
     });
 }
 
+namespace {
+
+struct ReportResult {
+    LoadedList list;
+    ListTotals totals;
+};
+
+} // namespace
+
 void ReportWindow::runQuery()
 {
+    ListStatement statement;
+    GridLayout layout;
     try {
-        grid_->setGridLayout(reportGridLayout());
-        grid_->open(reportStatement(from_->date(), to_->date()));
+        layout = reportGridLayout();
+        statement = reportStatement(from_->date(), to_->date());
     } catch (const DbError& error) {
         context().tell(u"查询失败!"_s, error.detail(), this);
+        return;
     }
+    find_->setEnabled(false);
+    statusBar()->showMessage(u"正在查询…"_s);
+    const QStringList sums = layout.sumColumns;
+    query_->start<ReportResult>(
+        *context().db, u"report-query"_s,
+        [statement, sums](JobContext& job) {
+            ReportResult result{PagedListModel::readAll(job.db(), statement), {}};
+            job.throwIfCancelled();
+            result.totals = readListTotals(job.db(), statement, sums);
+            return result;
+        },
+        {.done =
+             [this, statement, layout](ReportResult result) {
+                 endQuery();
+                 try {
+                     grid_->setGridLayout(layout);
+                     grid_->showLoaded(statement, std::move(result.list), result.totals);
+                 } catch (const std::exception& error) {
+                     context().tell(u"查询失败!"_s, QString::fromUtf8(error.what()), this);
+                 }
+             },
+         .failed =
+             [this](const FailureText& failure) {
+                 endQuery();
+                 context().tell(u"查询失败!"_s, failure.detail.isEmpty() ? failure.headline : failure.detail,
+                                this);
+             },
+         .cancelled = [this] { endQuery(); }});
+}
+
+bool ReportWindow::isQueryRunning() const
+{
+    return query_->isRunning();
+}
+
+void ReportWindow::endQuery()
+{
+    find_->setEnabled(true);
+    statusBar()->clearMessage();
+}
+
+void ReportWindow::hideEvent(QHideEvent* event)
+{
+    // Closed (not minimised): a result that comes later has no one to show it to.
+    if (!event->spontaneous() && query_->isRunning()) {
+        query_->drop();
+        endQuery();
+    }
+    EditWindow::hideEvent(event);
 }
 
 void ReportWindow::exportExcel()
 {
-    const qint64 rows = runGridExcelCommand(context(), *grid_, this);
-    if (rows >= 0) statusBar()->showMessage(u"已导出 %1 条记录"_s.arg(rows));
+    if (GridExport* exporting = runGridExcelCommand(context(), *grid_, this))
+        connect(exporting, &GridExport::finished, this,
+                [this](qint64 rows) { statusBar()->showMessage(u"已导出 %1 条记录"_s.arg(rows)); });
 }
 
 } // namespace cl

@@ -4,19 +4,25 @@
 #include "main/core/framework/grid/list_grid.h"
 
 class QDateEdit;
+class QPushButton;
 
 namespace cl {
 
+class JobSlot;
+
 // Base of the report query windows: a date range, "查询", "Excel", "打印" and "关闭" over a grid
 // like the list windows'. The derived report supplies its statement (from its service) and the
-// grid's layout.
+// grid's layout. The query runs on a worker with a connection of its own, reading the whole
+// (aggregated, small) result, so the window stays usable while the database works.
 class ReportWindow : public EditWindow {
     Q_OBJECT
 public:
     explicit ReportWindow(FormContext context, QWidget* parent = nullptr);
 
-    // Runs the report over the chosen dates (查询).
+    // Starts the report over the chosen dates (查询); the grid shows the result when it arrives.
+    // Running again or closing the window drops the result of an earlier run.
     void runQuery();
+    bool isQueryRunning() const;
     void exportExcel();
 
     ListGrid* grid() const { return grid_; }
@@ -30,12 +36,17 @@ protected:
     virtual GridLayout reportGridLayout() const = 0;
     // A report query saves nothing; its save button stays hidden.
     bool save() final { return false; }
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    void endQuery();
+
     QWidget* conditions_;
     QDateEdit* from_;
     QDateEdit* to_;
     ListGrid* grid_;
+    QPushButton* find_;
+    JobSlot* query_;
 };
 
 } // namespace cl

@@ -10,6 +10,7 @@
 #include "main/core/schema/reference_data.h"
 #include "main/core/services/current_operator.h"
 #include "tests/core/framework/form_fixture.h"
+#include "tests/core/framework/zip_member.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -18,10 +19,10 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
-#include <zip.h>
 
 using namespace Qt::StringLiterals;
 
@@ -73,25 +74,6 @@ protected:
 private:
     cl::ListQuery query_;
 };
-
-// The whole text of one member of a zip file, empty when it is not there.
-QByteArray readZipMember(const QString& zipPath, const char* member)
-{
-    int error = 0;
-    zip_t* archive = zip_open(QFile::encodeName(zipPath).constData(), ZIP_RDONLY, &error);
-    if (!archive) return {};
-    QByteArray text;
-    zip_stat_t stat;
-    if (zip_stat(archive, member, 0, &stat) == 0) {
-        if (zip_file_t* file = zip_fopen(archive, member, 0)) {
-            text.resize(qsizetype(stat.size));
-            text.resize(qsizetype(qMax<zip_int64_t>(0, zip_fread(file, text.data(), stat.size))));
-            zip_fclose(file);
-        }
-    }
-    zip_close(archive);
-    return text;
-}
 
 class ListWindowTest : public cl::test::FormDatabaseTest {
 protected:
@@ -233,9 +215,13 @@ TEST_P(ListWindowTest, ExcelNeedsTheRightAndRowsAndWritesEveryRow)
     list.search();
     QTest::mouseClick(button(list, u"btn9"_s), Qt::LeftButton);
     EXPECT_EQ(fileQuestions, 1);
+    // A worker writes the file; the status bar tells once it is complete.
+    auto* status = list.findChild<QStatusBar*>();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !status->currentMessage().isEmpty(); }, 20000));
+    EXPECT_EQ(status->currentMessage(), u"已导出 3 条记录"_s);
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
     const QString sheet =
-        QString::fromUtf8(readZipMember(dir.filePath(u"cash.xlsx"_s), "xl/worksheets/sheet1.xml"));
+        QString::fromUtf8(cl::test::readZipMember(dir.filePath(u"cash.xlsx"_s), "xl/worksheets/sheet1.xml"));
     ASSERT_FALSE(sheet.isEmpty());
     EXPECT_EQ(sheet.count(u"<row "_s), 4); // the header and three live rows
     EXPECT_TRUE(sheet.contains(u"O&apos;Brien&apos;s car"_s) || sheet.contains(u"O'Brien's car"_s));
@@ -361,6 +347,7 @@ TEST_P(ListWindowTest, ReportWindowQueriesIntoItsGridAndGuardsExcel)
     for (QAction* action : report.findChild<QToolButton*>(u"btn8"_s)->menu()->actions())
         EXPECT_FALSE(action->isEnabled());
     QTest::mouseClick(button(report, u"btn5"_s), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !report.isQueryRunning(); }, 20000));
     EXPECT_EQ(report.grid()->model()->rowCount(), 3);
     report.grid()->ensureTotals();
     EXPECT_EQ(report.grid()->footer()->textOf(report.grid()->model()->columnIndex(u"金额"_s)), u"12.65"_s);

@@ -12,7 +12,6 @@ namespace cl {
 
 namespace {
 
-constexpr int kChunk = 5000;
 constexpr int kMaxCellText = 32767; // a sheet cell holds no more characters
 
 class Workbook {
@@ -128,17 +127,73 @@ private:
     lxw_row_t row_ = 0;
 };
 
+// The file being written, removed unless it was completed.
+class PartFile {
+public:
+    explicit PartFile(QString path)
+        : path_(std::move(path))
+    {
+        QFile::remove(path_); // a leftover of an export that was killed
+    }
+    ~PartFile()
+    {
+        if (!path_.isEmpty()) QFile::remove(path_);
+    }
+    PartFile(const PartFile&) = delete;
+    PartFile& operator=(const PartFile&) = delete;
+
+    const QString& path() const { return path_; }
+    void moveTo(const QString& target)
+    {
+        if (QFile::exists(target) && !QFile::remove(target))
+            throw std::runtime_error("cannot replace " + target.toStdString());
+        if (!QFile::rename(path_, target)) throw std::runtime_error("cannot write " + target.toStdString());
+        path_.clear();
+    }
+
+private:
+    QString path_;
+};
+
+// The statements of the chunks of a list, each continuing where the last one ended.
+struct ChunkReader {
+    Database& db;
+    const ListStatement& statement;
+    int chunkRows;
+    int orderField = -1;
+    int idField = -1;
+    qint64 offset = 0;
+
+    // `lastKey`: the order and id values of the last row read, empty before the first chunk.
+    QSqlQuery next(const QVariantList& lastKey)
+    {
+        if (!statement.isKeyed()) {
+            QSqlQuery query = db.exec(statement.pageSql(int(offset), chunkRows), statement.values);
+            offset += chunkRows;
+            return query;
+        }
+        const BoundSql sql = lastKey.isEmpty() ? keyedFirstRows(statement, chunkRows)
+                                               : keyedRows(statement, KeyBound::After, lastKey.value(0),
+                                                           lastKey.value(1), chunkRows);
+        return db.exec(sql.sql, sql.values);
+    }
+};
+
 } // namespace
 
 qint64 exportListToXlsx(Database& db, const ListStatement& statement, const XlsxLayout& layout,
-                        const QString& path)
+                        const QString& path, const XlsxProgress& progress, int chunkRows)
 {
-    Workbook book(path);
+    chunkRows = qMax(1, chunkRows);
+    PartFile part(path + u".part"_s); // destroyed after the book: it removes what the book wrote
+    Workbook book(part.path());
     SheetWriter writer(book, layout);
+    ChunkReader reader{db, statement, chunkRows};
     qint64 written = 0;
     QList<int> fields;
-    for (int offset = 0;; offset += kChunk) {
-        QSqlQuery query = db.exec(statement.pageSql(offset, kChunk), statement.values);
+    QVariantList lastKey; // the last row's order and id values
+    for (;;) {
+        QSqlQuery query = reader.next(lastKey);
         if (fields.isEmpty()) {
             const QSqlRecord record = query.record();
             for (const QString& name : layout.columns) {
@@ -146,6 +201,11 @@ qint64 exportListToXlsx(Database& db, const ListStatement& statement, const Xlsx
                 if (index < 0) throw std::runtime_error("not a column of the list: " + name.toStdString());
                 fields << index;
             }
+            const ListKey& key = statement.key;
+            reader.idField = record.indexOf(key.idColumn);
+            reader.orderField = key.orderColumn.isEmpty() ? reader.idField : record.indexOf(key.orderColumn);
+            if (statement.isKeyed() && (reader.idField < 0 || reader.orderField < 0))
+                throw std::runtime_error("the list's key is not among its columns");
         }
         int rows = 0;
         while (query.next()) {
@@ -153,13 +213,16 @@ qint64 exportListToXlsx(Database& db, const ListStatement& statement, const Xlsx
             for (int field : fields)
                 cells << query.value(field);
             writer.writeRow(cells);
+            if (statement.isKeyed()) lastKey = {query.value(reader.orderField), query.value(reader.idField)};
             ++rows;
         }
         written += rows;
-        if (rows < kChunk) break;
+        if (progress) progress(written);
+        if (rows < chunkRows) break;
     }
     if (written == 0) writer.writeRow({}); // an empty list still gets its header row
     book.close();
+    part.moveTo(path);
     return written;
 }
 

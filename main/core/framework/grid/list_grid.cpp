@@ -1,17 +1,14 @@
 #include "main/core/framework/grid/list_grid.h"
 
+#include "main/core/framework/background/background_job.h"
 #include "main/core/framework/form_state.h"
 #include "main/core/framework/grid/list_footer.h"
 #include "main/core/framework/grid/paged_list_model.h"
 #include "main/core/framework/grid/ruled_table_view.h"
 #include "main/core/services/failure_text.h"
 
-#include <QCoreApplication>
 #include <QHeaderView>
-#include <QPointer>
 #include <QScrollBar>
-#include <QThread>
-#include <QThreadPool>
 #include <QVBoxLayout>
 #include <stdexcept>
 
@@ -25,6 +22,7 @@ ListGrid::ListGrid(Database& db, QWidget* parent)
     , model_(new PagedListModel(db, PagedListModel::kDefaultChunk, this))
     , view_(new RuledTableView(this))
     , footer_(new ListFooter(view_, this))
+    , totalsJob_(new JobSlot(this))
 {
     setObjectName(u"pan4"_s);
     view_->setObjectName(u"cxgrdtab1"_s);
@@ -53,12 +51,29 @@ const ListStatement& ListGrid::statement() const
 void ListGrid::open(const ListStatement& statement)
 {
     model_->open(statement);
-    for (const QString& column : layout_.sumColumns + QStringList{layout_.countColumn, layout_.idColumn})
-        if (!column.isEmpty() && model_->columnIndex(column) < 0)
-            throw std::invalid_argument("not a column of the grid: " + column.toStdString());
+    checkLayoutColumns();
     applyLayout();
     scheduleTotals();
     if (model_->rowCount() > 0) selectRow(0);
+}
+
+void ListGrid::showLoaded(const ListStatement& statement, LoadedList list, const ListTotals& totals)
+{
+    model_->showLoaded(statement, std::move(list));
+    checkLayoutColumns();
+    applyLayout();
+    totalsJob_->drop();
+    totalsDue_ = false;
+    totals_ = totals;
+    showTotals();
+    if (model_->rowCount() > 0) selectRow(0);
+}
+
+void ListGrid::checkLayoutColumns() const
+{
+    for (const QString& column : layout_.sumColumns + QStringList{layout_.countColumn, layout_.idColumn})
+        if (!column.isEmpty() && model_->columnIndex(column) < 0)
+            throw std::invalid_argument("not a column of the grid: " + column.toStdString());
 }
 
 void ListGrid::refresh()
@@ -107,48 +122,34 @@ void ListGrid::scheduleTotals()
 
 void ListGrid::countInBackground()
 {
-    // Counting and summing a big list takes a while: a worker does it on a connection of its own,
-    // so the first screen of rows stays usable. A result for an older statement is dropped.
-    const quint64 generation = ++totalsGeneration_;
-    const ConnectionSettings settings = db_.settings();
-    const QString programDir = db_.programDir();
+    // Counting and summing a big list takes a while. A result for an older statement is dropped.
     const ListStatement listed = statement();
     const QStringList sums = layout_.sumColumns;
-    QPointer<ListGrid> self(this);
-    QThreadPool::globalInstance()->start([=] {
-        ListTotals totals;
-        QString error;
-        {
-            try {
-                Database own(settings, programDir,
-                             u"list-totals-%1"_s.arg(quintptr(QThread::currentThreadId())));
-                totals = readListTotals(own, listed, sums);
-            } catch (...) {
-                // Nothing may leave a pool thread: the program would end.
-                const FailureText failure = describeCurrentFailure();
-                error = failure.detail.isEmpty() ? failure.headline : failure.detail;
-            }
-        }
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [self, generation, totals, error] {
-                if (!self || self->totalsGeneration_ != generation || !self->totalsDue_) return;
-                if (!error.isEmpty()) {
-                    self->ensureTotals(); // try again on the window's own connection
-                    return;
-                }
-                self->totalsDue_ = false;
-                self->totals_ = totals;
-                self->showTotals();
-            },
-            Qt::QueuedConnection);
-    });
+    totalsJob_->start<ListTotals>(
+        db_, u"list-totals"_s,
+        [listed, sums](JobContext& job) { return readListTotals(job.db(), listed, sums); },
+        {.done =
+             [this](ListTotals totals) {
+                 totalsDue_ = false;
+                 totals_ = std::move(totals);
+                 showTotals();
+             },
+         .failed =
+             [this](const FailureText& failure) {
+                 // Not again on the window's own connection: that would block the window.
+                 totalsDue_ = false;
+                 showTotalsUnknown();
+                 emit failed(u"读取数据失败!"_s,
+                             failure.detail.isEmpty() ? failure.headline : failure.detail);
+             },
+         .cancelled = {}});
 }
 
 void ListGrid::ensureTotals()
 {
     if (!totalsDue_) return;
     totalsDue_ = false;
+    totalsJob_->drop();
     try {
         totals_ = readListTotals(db_, statement(), layout_.sumColumns);
     } catch (...) {
@@ -201,6 +202,14 @@ void ListGrid::applyLayout()
             if (it.key().compare(name, Qt::CaseInsensitive) == 0) width = it.value();
         view_->setColumnWidth(c, width);
     }
+}
+
+void ListGrid::showTotalsUnknown()
+{
+    QHash<int, QString> texts;
+    if (!layout_.countColumn.isEmpty())
+        texts.insert(model_->columnIndex(layout_.countColumn), u"记录数：?"_s);
+    footer_->setTexts(texts);
 }
 
 void ListGrid::showTotals()

@@ -8,8 +8,10 @@
 
 namespace cl {
 
+class JobSlot;
 class ListFooter;
 class PagedListModel;
+struct LoadedList;
 class RuledTableView;
 
 // How a grid shows its statement's columns and what its footer sums up.
@@ -34,14 +36,21 @@ public:
     void setGridLayout(const GridLayout& layout);
     const GridLayout& gridLayout() const { return layout_; }
 
-    // Shows the statement's rows from the first. The footer follows once the event loop runs
-    // again, so a big list shows its first screen before the count and sums over all its rows.
+    // Shows the statement's rows from the first. The footer follows from a worker with a
+    // connection of its own, so a big list shows its first screen before the count and sums over
+    // all its rows; when the worker fails, `failed` says why and the count stays unknown.
     // Throws DbError, or std::invalid_argument when a footer column is not one of the statement's.
     void open(const ListStatement& statement);
+    // Shows rows and footer figures a worker read (a report's small result); throws
+    // std::invalid_argument like open().
+    void showLoaded(const ListStatement& statement, LoadedList list, const ListTotals& totals);
     // Runs the current statement again and returns to the remembered record.
     void refresh();
-    // Computes the footer now if it is still due (for callers that need the figures at once).
+    // Computes the footer now on the grid's own connection if the worker has not delivered it
+    // yet (for callers that need the figures at once); the worker's result is then dropped.
     void ensureTotals();
+    // The footer's worker has not reported yet.
+    bool totalsPending() const { return totalsDue_; }
 
     const ListStatement& statement() const;
     const ListTotals& totals()
@@ -66,11 +75,13 @@ signals:
 
 private:
     void applyLayout();
+    void checkLayoutColumns() const;
     // Reads the rows above a window that a refresh opened deep in the list.
     void fetchAbove();
     void scheduleTotals();
     void countInBackground();
     void showTotals();
+    void showTotalsUnknown();
 
     Database& db_;
     GridLayout layout_;
@@ -79,7 +90,7 @@ private:
     ListFooter* footer_;
     ListTotals totals_;
     bool totalsDue_ = false;
-    quint64 totalsGeneration_ = 0; // which statement a totals result from a worker belongs to
+    JobSlot* totalsJob_;
 };
 
 } // namespace cl

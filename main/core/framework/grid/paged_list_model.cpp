@@ -144,10 +144,40 @@ QVariant PagedListModel::idValueOf(const QVariantList& row) const
     return row.value(idColumn_);
 }
 
+LoadedList PagedListModel::readAll(Database& db, const ListStatement& statement)
+{
+    QSqlRecord record;
+    LoadedList list;
+    list.rows = readRows(db, {statement.sql, statement.values}, &record);
+    for (int i = 0; i < record.count(); ++i) {
+        list.columns << record.fieldName(i);
+        list.kinds << cellKindOf(record.field(i));
+    }
+    return list;
+}
+
+void PagedListModel::showLoaded(const ListStatement& statement, LoadedList list)
+{
+    beginResetModel();
+    statement_ = statement;
+    columns_ = std::move(list.columns);
+    kinds_ = std::move(list.kinds);
+    takeKeyColumns();
+    above_ = 0;
+    atEnd_ = true;
+    rows_ = std::move(list.rows);
+    endResetModel();
+}
+
 QList<QVariantList> PagedListModel::readRows(const BoundSql& sql, QSqlRecord* columns)
 {
-    QSqlQuery query = db_.exec(sql.sql, sql.values);
     ++queries_;
+    return readRows(db_, sql, columns);
+}
+
+QList<QVariantList> PagedListModel::readRows(Database& db, const BoundSql& sql, QSqlRecord* columns)
+{
+    QSqlQuery query = db.exec(sql.sql, sql.values);
     const QSqlRecord record = query.record();
     if (columns) *columns = record;
     QList<QVariantList> rows;

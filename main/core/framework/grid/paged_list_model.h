@@ -12,6 +12,13 @@
 
 namespace cl {
 
+// Every row of a statement, read at once (by a worker, for small results such as reports).
+struct LoadedList {
+    QStringList columns;
+    QList<CellKind> kinds;
+    QList<QVariantList> rows;
+};
+
 // Read-only rows of a list statement, fetched in chunks as the view scrolls (canFetchMore /
 // fetchMore). Each chunk is its own LIMIT query, so neither backend reads more than the rows on
 // show: QPSQL would otherwise load a whole result set at once. A keyed statement's next chunk
@@ -29,6 +36,10 @@ public:
 
     // Runs the statement and fetches its first chunk. Throws DbError when it fails.
     void open(const ListStatement& statement);
+    // Reads every row of the statement on `db`; throws DbError. Safe on a worker's connection.
+    static LoadedList readAll(Database& db, const ListStatement& statement);
+    // Shows rows read elsewhere (readAll) as the statement's whole result.
+    void showLoaded(const ListStatement& statement, LoadedList list);
     // Runs the current statement again and fetches at least up to `row`.
     void reload(int row = 0);
     // Fetches chunks until `row` (a model row) is loaded or the rows end.
@@ -77,6 +88,7 @@ signals:
 private:
     QVariant styleData(int row, int role) const;
     QList<QVariantList> readRows(const BoundSql& sql, QSqlRecord* columns);
+    static QList<QVariantList> readRows(Database& db, const BoundSql& sql, QSqlRecord* columns);
     // The order and id values of a loaded row, for the keyset statements.
     QVariant orderValueOf(const QVariantList& row) const;
     QVariant idValueOf(const QVariantList& row) const;
