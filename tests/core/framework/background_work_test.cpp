@@ -26,6 +26,16 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The cash journal's grid: hidden id, count under 流水单号, sum of 金额.
+cl::GridLayout cashLayout()
+{
+    cl::GridLayout layout;
+    layout.idColumn = u"CashWaterid"_s;
+    layout.countColumn = u"流水单号"_s;
+    layout.sumColumns = {u"金额"_s};
+    return layout;
+}
+
 constexpr int kWait = 60000; // ms; a bound for a stuck worker, not a pause
 
 // A report over the cash journal whose remark filter the test sets before each run.
@@ -44,10 +54,7 @@ protected:
         if (!given.isEmpty()) return given;
         return remark.isEmpty() ? query_.all() : query_.search(u"备注"_s, remark);
     }
-    cl::GridLayout reportGridLayout() const override
-    {
-        return {query_.idColumn(), {}, 100, query_.gridColumn(u"流水单号"_s), {query_.gridColumn(u"金额"_s)}};
-    }
+    cl::GridLayout reportGridLayout() const override { return cashLayout(); }
 
 private:
     cl::ListQuery query_;
@@ -85,7 +92,7 @@ protected:
     cl::ListGrid* openGrid(QWidget& host, const cl::ListStatement& statement)
     {
         auto* grid = new cl::ListGrid(db(), &host);
-        grid->setGridLayout({u"CashWaterid"_s, {}, 100, u"流水单号"_s, {u"金额"_s}});
+        grid->setGridLayout(cashLayout());
         grid->open(statement);
         return grid;
     }
@@ -172,7 +179,7 @@ TEST_P(BackgroundWorkTest, FooterFailureOfTheWorkerIsReportedNotRetriedOnTheWind
     QWidget host;
     auto* grid = new cl::ListGrid(db(), &host);
     QSignalSpy failed(grid, &cl::ListGrid::failed);
-    grid->setGridLayout({u"CashWaterid"_s, {}, 100, u"流水单号"_s, {u"金额"_s}});
+    grid->setGridLayout(cashLayout());
     grid->open({u"SELECT * FROM cash_here"_s, {}, {}, {}});
     EXPECT_EQ(grid->model()->rowCount(), 2);
 
