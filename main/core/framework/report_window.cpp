@@ -44,8 +44,13 @@ ReportWindow::ReportWindow(FormContext context, QWidget* parent)
     auto* dates = new QWidget;
     dates->setObjectName(u"pan_date"_s);
     auto* row = new QHBoxLayout(dates);
+    auto* fromLabel = new QLabel(u"日期："_s);
+    fromLabel->setBuddy(from_);
+    auto* toLabel = new QLabel(u"到"_s);
+    toLabel->setBuddy(to_);
+    row->addWidget(fromLabel);
     row->addWidget(from_);
-    row->addWidget(new QLabel(u"到"_s));
+    row->addWidget(toLabel);
     row->addWidget(to_);
     row->addWidget(conditions_, 1);
     page->addWidget(dates);

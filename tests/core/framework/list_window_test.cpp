@@ -11,6 +11,7 @@
 #include "main/core/services/current_operator.h"
 #include "tests/core/framework/form_fixture.h"
 #include "tests/core/framework/zip_member.h"
+#include "tests/support/accessibility_check.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -344,6 +345,8 @@ TEST_P(ListWindowTest, ReportWindowQueriesIntoItsGridAndGuardsExcel)
     report.show();
     EXPECT_EQ(report.fromDate()->displayFormat(), u"yyyy-MM-dd"_s);
     EXPECT_FALSE(report.saveButton()->isVisible());
+    const QStringList unnamed = cl::test::unnamedControls(report);
+    EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(u", "_s).toStdString();
     for (QAction* action : report.findChild<QToolButton*>(u"btn8"_s)->menu()->actions())
         EXPECT_FALSE(action->isEnabled());
     QTest::mouseClick(button(report, u"btn5"_s), Qt::LeftButton);
