@@ -21,6 +21,9 @@ struct FormContext {
     std::function<QString(QWidget* parent)> askExcelFileName; // empty text: the user cancelled
     // Tells the other workstations (and this one) that records changed; called after a commit.
     std::function<void(const QString& notice)> announce;
+    // Asks a question with "是" and "否", and "取消" when `withCancel`; unset: the answer is 取消.
+    enum class Reply { Yes, No, Cancel };
+    std::function<Reply(const QString& question, bool withCancel, QWidget* parent)> ask;
 };
 
 } // namespace cl
