@@ -150,11 +150,9 @@ void DocumentWindow::showDocument(const Document& document)
 {
     watchHeader();
     document_ = document;
-    loading_ = true;
     showHeader(document_);
     model_->setLines(document_.lines);
-    loading_ = false;
-    modified_ = false;
+    modified_ = false; // what was just shown is no change
 }
 
 Document DocumentWindow::currentDocument() const
@@ -238,7 +236,7 @@ void DocumentWindow::setReadOnly(bool readOnly)
 
 void DocumentWindow::markModified()
 {
-    if (!loading_) modified_ = true;
+    modified_ = true;
 }
 
 void DocumentWindow::watchHeader()

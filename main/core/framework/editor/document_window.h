@@ -93,7 +93,6 @@ private:
     std::unique_ptr<DocumentService> service_;
     Document document_;
     bool modified_ = false;
-    bool loading_ = false;
     bool readOnly_ = false;
     bool headerWatched_ = false;
     bool closed_ = false;
