@@ -35,6 +35,9 @@ struct FormContext {
     // Tells the other workstations (and this one) that records changed; called after a commit.
     std::function<void(const QString& notice)> announce;
     Opening opening;
+    // The unsaved-changes question: "是" saves, "否" discards, "取消" stays; unset: 取消.
+    enum class Reply { Yes, No, Cancel };
+    std::function<Reply(const QString& question, QWidget* parent)> askYesNoCancel;
 };
 
 } // namespace cl

@@ -9,6 +9,7 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace cl {
 
@@ -33,6 +34,17 @@ inline FormContext standardFormContext(Database& db, SchemaCatalog& catalog)
     context.askExcelFileName = [](QWidget* parent) {
         return QFileDialog::getSaveFileName(parent, QStringLiteral("导出Excel"), QString(),
                                             QStringLiteral("Excel 文件 (*.xlsx)"));
+    };
+    context.askYesNoCancel = [](const QString& question, QWidget* parent) {
+        QMessageBox box(QMessageBox::Question, QStringLiteral("询问"), question, QMessageBox::NoButton,
+                        parent);
+        QPushButton* yes = box.addButton(QStringLiteral("是"), QMessageBox::YesRole);
+        QPushButton* no = box.addButton(QStringLiteral("否"), QMessageBox::NoRole);
+        box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
+        box.exec();
+        if (box.clickedButton() == yes) return FormContext::Reply::Yes;
+        if (box.clickedButton() == no) return FormContext::Reply::No;
+        return FormContext::Reply::Cancel;
     };
     return context;
 }

@@ -2,6 +2,7 @@
 
 #include "common/db_error.h"
 #include "main/core/services/document_number.h"
+#include "main/core/services/document_service.h"
 #include "main/core/services/rights_check.h"
 
 #include <new>
@@ -21,6 +22,8 @@ FailureText describeFailure(std::exception_ptr failure)
     } catch (const RightRefused& e) {
         return {reason(e), {}};
     } catch (const DocumentNumbersExhausted& e) {
+        return {reason(e), {}};
+    } catch (const DocumentRefused& e) {
         return {reason(e), {}};
     } catch (const std::overflow_error& e) {
         return {u"数值超出允许范围，本次操作已取消"_s, reason(e)};

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "main/core/services/document_lines.h"
+#include "main/core/services/document_service.h"
+
+#include <QStringList>
+
+namespace cl {
+
+// What a document editor declares about itself; the DocumentWindow base owns the machinery.
+struct DocumentSpec {
+    QString captionText;
+    LineColumns lineColumns;
+    QString countColumn;    // footer "记录条数：N" under this line column
+    QStringList sumColumns; // footer sums under these number columns
+    QString saveText = QStringLiteral("保存(F2)");
+    SaveKind saveKind = SaveKind::Draft; // what F2 does: a temporary save, or saving with postings
+    QString postText;                    // the posting command (F4); empty: none
+    bool closeAfterSave = false;         // a temporary save closes the editor
+
+    DocumentSpec& caption(const QString& text)
+    {
+        captionText = text;
+        return *this;
+    }
+    DocumentSpec& lines(LineColumns columns)
+    {
+        lineColumns = std::move(columns);
+        return *this;
+    }
+    DocumentSpec& countUnder(const QString& field)
+    {
+        countColumn = field;
+        return *this;
+    }
+    DocumentSpec& sumUnder(const QStringList& fields)
+    {
+        sumColumns = fields;
+        return *this;
+    }
+    DocumentSpec& save(const QString& text, SaveKind kind = SaveKind::Draft)
+    {
+        saveText = text;
+        saveKind = kind;
+        return *this;
+    }
+    DocumentSpec& posting(const QString& text)
+    {
+        postText = text;
+        return *this;
+    }
+    DocumentSpec& closesAfterSave()
+    {
+        closeAfterSave = true;
+        return *this;
+    }
+};
+
+} // namespace cl

@@ -1,0 +1,315 @@
+#include "main/core/framework/editor/document_window.h"
+
+#include "main/core/framework/editor/document_lines_model.h"
+#include "main/core/framework/editor/number_delegate.h"
+#include "main/core/framework/grid/cell_format.h"
+#include "main/core/framework/grid/list_footer.h"
+#include "main/core/services/failure_text.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTableView>
+
+using namespace Qt::StringLiterals;
+
+namespace cl {
+
+DocumentWindow::DocumentWindow(FormContext context, DocumentSpec spec,
+                               std::unique_ptr<DocumentService> service, QWidget* parent)
+    : EditWindow(std::move(context), parent)
+    , spec_(std::move(spec))
+    , service_(std::move(service))
+    , headerPanel_(new QWidget)
+    , pickerSlot_(new QWidget)
+    , model_(new DocumentLinesModel(spec_.lineColumns, this))
+    , view_(new QTableView)
+    , footer_(new ListFooter(view_))
+    , addButton_(new QPushButton(u"︾"_s))
+    , removeButton_(new QPushButton(u"︽"_s))
+{
+    setWindowTitle(spec_.captionText);
+    buildLayout();
+    saveButton()->setText(spec_.saveText);
+    if (!spec_.postText.isEmpty()) {
+        postButton_ = new QPushButton(spec_.postText);
+        postButton_->setObjectName(u"btn_post"_s);
+        buttonRow()->insertWidget(buttonRow()->indexOf(saveButton()) + 1, postButton_);
+        connect(postButton_, &QPushButton::clicked, this, [this] { post(); });
+    }
+    connect(addButton_, &QPushButton::clicked, this, [this] {
+        try {
+            if (std::optional<DocumentLine> line = newLine()) addLine(std::move(*line));
+        } catch (...) {
+            tellCurrentFailure();
+        }
+    });
+    connect(removeButton_, &QPushButton::clicked, this, &DocumentWindow::removeCurrentLine);
+    connect(model_, &DocumentLinesModel::linesEdited, this, [this] {
+        markModified();
+        updateFooter();
+    });
+    connect(model_, &QAbstractItemModel::modelReset, this, &DocumentWindow::updateFooter);
+
+    const auto key = [this](Qt::Key k, auto action) {
+        connect(new QShortcut(QKeySequence(k), this), &QShortcut::activated, this, action);
+    };
+    key(Qt::Key_F2, [this] {
+        if (saveButton()->isEnabled()) save();
+    });
+    key(Qt::Key_F3, [this] { focusQuickSearch(); });
+    key(Qt::Key_F4, [this] { nextStep(); });
+    updateFooter();
+}
+
+DocumentWindow::~DocumentWindow() = default;
+
+void DocumentWindow::buildLayout()
+{
+    headerPanel_->setObjectName(u"headerPanel"_s);
+    pickerSlot_->setObjectName(u"pickerPanel"_s);
+    pickerSlot_->setLayout(new QVBoxLayout);
+    pickerSlot_->layout()->setContentsMargins(0, 0, 0, 0);
+    pickerSlot_->hide();
+
+    view_->setObjectName(u"linesGrid"_s);
+    view_->setAccessibleName(u"单据明细"_s);
+    view_->setModel(model_);
+    view_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view_->setSelectionMode(QAbstractItemView::SingleSelection);
+    view_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                           QAbstractItemView::AnyKeyPressed);
+    view_->horizontalHeader()->setSectionsMovable(false);
+    for (int i = 0; i < spec_.lineColumns.size(); ++i) {
+        const LineColumn& column = spec_.lineColumns.at(i);
+        if (column.isNumber() && !column.isComputed())
+            view_->setItemDelegateForColumn(i, new NumberDelegate(column.decimals, view_));
+    }
+
+    addButton_->setObjectName(u"btn_addline"_s);
+    addButton_->setAccessibleName(u"添加明细"_s);
+    addButton_->setToolTip(u"添加明细"_s);
+    removeButton_->setObjectName(u"btn_removeline"_s);
+    removeButton_->setAccessibleName(u"删除明细"_s);
+    removeButton_->setToolTip(u"删除明细"_s);
+    auto* lineButtons = new QHBoxLayout;
+    lineButtons->addWidget(addButton_);
+    lineButtons->addWidget(removeButton_);
+    lineButtons->addStretch(1);
+
+    auto* linesSide = new QVBoxLayout;
+    linesSide->addLayout(lineButtons);
+    linesSide->addWidget(view_, 1);
+    linesSide->addWidget(footer_);
+    auto* body = new QHBoxLayout;
+    body->addWidget(pickerSlot_, 1);
+    body->addLayout(linesSide, 1);
+    auto* page = new QVBoxLayout(fieldPanel());
+    page->setContentsMargins(0, 0, 0, 0);
+    page->addWidget(headerPanel_);
+    page->addLayout(body, 1);
+}
+
+void DocumentWindow::setPicker(QWidget* picker, QWidget* quickSearch)
+{
+    pickerSlot_->layout()->addWidget(picker);
+    pickerSlot_->show();
+    pickerSlot_->setEnabled(!readOnly_);
+    quickSearch_ = quickSearch;
+}
+
+void DocumentWindow::openNew(const Document& blank)
+{
+    Document document = blank;
+    document.number.clear();
+    document.locked = false;
+    showDocument(document);
+    setReadOnly(false);
+}
+
+bool DocumentWindow::openDocument(const QString& id, bool viewOnly)
+{
+    try {
+        const Document document = service_->load(id);
+        showDocument(document);
+        setReadOnly(viewOnly || document.locked);
+        return true;
+    } catch (...) {
+        tellCurrentFailure();
+        return false;
+    }
+}
+
+void DocumentWindow::showDocument(const Document& document)
+{
+    watchHeader();
+    document_ = document;
+    showHeader(document_);
+    model_->setLines(document_.lines);
+    modified_ = false; // what was just shown is no change
+}
+
+Document DocumentWindow::currentDocument() const
+{
+    Document document = document_;
+    const QVariantMap fields = headerValues();
+    for (auto it = fields.cbegin(); it != fields.cend(); ++it)
+        document.header.insert(it.key(), it.value());
+    document.lines = model_->lines();
+    return document;
+}
+
+bool DocumentWindow::save()
+{
+    return saveAs(spec_.saveKind);
+}
+
+bool DocumentWindow::post()
+{
+    if (!postButton_ || !postButton_->isEnabled()) return false;
+    return saveAs(SaveKind::Post);
+}
+
+bool DocumentWindow::saveAs(SaveKind kind)
+{
+    if (readOnly_ || model_->rowCount() == 0) return false; // a document without lines is not saved
+    try {
+        if (!checkBeforeSave(kind)) return false;
+        const SavedDocument saved = service_->save(currentDocument(), kind);
+        // Committed: only now is the change told to anyone.
+        if (context().announce)
+            for (const QString& notice : saved.notices)
+                context().announce(notice);
+        showDocument(saved.document);
+        setReadOnly(saved.document.locked);
+        this->saved(saved, kind);
+        if (kind == SaveKind::Draft && spec_.closeAfterSave) accept();
+        return true;
+    } catch (...) {
+        tellCurrentFailure();
+        return false;
+    }
+}
+
+void DocumentWindow::nextStep()
+{
+    post();
+}
+
+void DocumentWindow::focusQuickSearch()
+{
+    if (quickSearch_ && quickSearch_->isEnabled()) quickSearch_->setFocus(Qt::ShortcutFocusReason);
+}
+
+int DocumentWindow::addLine(DocumentLine line)
+{
+    if (readOnly_) return -1;
+    const int row = model_->addLine(std::move(line));
+    view_->selectRow(row);
+    return row;
+}
+
+void DocumentWindow::removeCurrentLine()
+{
+    const int row = view_->currentIndex().row();
+    if (readOnly_ || row < 0) return;
+    if (context().ask && context().ask(u"确认要删除本条记录吗？"_s, this)) model_->removeLine(row);
+}
+
+void DocumentWindow::setReadOnly(bool readOnly)
+{
+    readOnly_ = readOnly;
+    model_->setReadOnly(readOnly);
+    headerPanel_->setEnabled(!readOnly);
+    pickerSlot_->setEnabled(!readOnly);
+    addButton_->setEnabled(!readOnly);
+    removeButton_->setEnabled(!readOnly);
+    if (postButton_) postButton_->setEnabled(!readOnly);
+    setMode(readOnly ? Mode::View : document_.isNew() ? Mode::Add : Mode::Change);
+}
+
+void DocumentWindow::markModified()
+{
+    modified_ = true;
+}
+
+void DocumentWindow::watchHeader()
+{
+    if (headerWatched_) return;
+    headerWatched_ = true;
+    const auto changed = [this] { markModified(); };
+    for (auto* edit : headerPanel_->findChildren<QLineEdit*>())
+        if (!qobject_cast<QAbstractSpinBox*>(edit->parentWidget()) &&
+            !qobject_cast<QComboBox*>(edit->parentWidget()))
+            connect(edit, &QLineEdit::textChanged, this, changed);
+    for (auto* box : headerPanel_->findChildren<QComboBox*>())
+        connect(box, &QComboBox::currentTextChanged, this, changed);
+    for (auto* date : headerPanel_->findChildren<QDateTimeEdit*>())
+        connect(date, &QDateTimeEdit::dateTimeChanged, this, changed);
+    for (auto* button : headerPanel_->findChildren<QAbstractButton*>())
+        if (button->isCheckable()) connect(button, &QAbstractButton::toggled, this, changed);
+    for (auto* text : headerPanel_->findChildren<QPlainTextEdit*>())
+        connect(text, &QPlainTextEdit::textChanged, this, changed);
+}
+
+void DocumentWindow::updateFooter()
+{
+    QHash<int, QString> texts;
+    const LineColumns& columns = spec_.lineColumns;
+    const int countColumn = columns.indexOf(spec_.countColumn);
+    if (countColumn >= 0) texts.insert(countColumn, u"记录条数：%1"_s.arg(model_->rowCount()));
+    for (const QString& field : spec_.sumColumns) {
+        const int column = columns.indexOf(field);
+        if (column >= 0)
+            texts.insert(column, cellText(model_->total(field).toSqlText(), CellKind::Decimal,
+                                          columns.at(column).decimals));
+    }
+    footer_->setTexts(texts);
+}
+
+void DocumentWindow::reject()
+{
+    if (closed_) return;
+    if (!readOnly_ && modified_) {
+        const FormContext::Reply reply = context().askYesNoCancel
+                                             ? context().askYesNoCancel(u"单据已修改，是否保存？"_s, this)
+                                             : FormContext::Reply::Cancel;
+        switch (reply) {
+        case FormContext::Reply::Yes:
+            if (!saveAs(spec_.saveKind)) return; // the failure was shown; the editor stays
+            if (closed_) return;                 // the save closed it already
+            break;
+        case FormContext::Reply::No:
+            break;
+        case FormContext::Reply::Cancel:
+            return;
+        }
+    }
+    EditWindow::reject();
+}
+
+void DocumentWindow::done(int result)
+{
+    closed_ = true;
+    EditWindow::done(result);
+}
+
+void DocumentWindow::showEvent(QShowEvent* event)
+{
+    closed_ = false;
+    EditWindow::showEvent(event);
+}
+
+void DocumentWindow::tellCurrentFailure()
+{
+    const FailureText failure = describeCurrentFailure();
+    if (context().tell) context().tell(failure.headline, failure.detail, this);
+}
+
+} // namespace cl

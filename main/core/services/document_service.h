@@ -1,0 +1,102 @@
+#pragma once
+
+#include "common/database.h"
+#include "common/schema_catalog.h"
+#include "common/unit_of_work.h"
+#include "main/core/services/document_lines.h"
+
+#include <QStringList>
+#include <QVariantMap>
+#include <stdexcept>
+
+namespace cl {
+
+// Where a kind of document lives and what a save of it involves.
+struct DocumentTables {
+    QString header;       // header table
+    QString headerKey;    // its id column
+    QString headerPrefix; // a new header's id: prefix + time-based id
+    QString numberColumn; // the daily document number
+    QString numberPrefix; // three capital letters
+    QString lines;        // line table
+    QString lineKey;      // its id column
+    QString linePrefix;   // a new line's id: prefix + time-based id
+    QString lineOwner;    // line column holding the header id
+    // Header columns that hold the sum of a line column (应付 = the sum of the line amounts).
+    QHash<QString, QString> headerSums;
+    // Header columns that, once not empty, make the document read-only (verified, voided).
+    QStringList lockedWhen;
+    QString rightsKey; // checked before anything is written
+    QString refusal;   // shown without the right; empty: the common one
+    QString journalModule;
+    QStringList notices; // LAN notices after a save
+};
+
+// A document as the editor holds it: the header's columns and the lines.
+struct Document {
+    QString id;     // empty: a new header id is drawn at the first save
+    QString number; // empty until the first save draws it
+    QVariantMap header;
+    QList<DocumentLine> lines;
+    bool locked = false; // read from the database: verified or voided
+
+    bool isNew() const { return number.isEmpty(); }
+};
+
+// Temporary save keeps the document editable; posting also runs the document's postings
+// (stock, payments) and leaves it read-only.
+enum class SaveKind { Draft, Post };
+
+struct SavedDocument {
+    Document document;   // as stored: id, number and header sums filled in
+    QStringList notices; // to announce now that the save is committed
+};
+
+// A save refused for a reason the user can act on; what() is the text shown.
+class DocumentRefused : public std::runtime_error {
+public:
+    explicit DocumentRefused(const QString& reason)
+        : std::runtime_error(reason.toStdString())
+    {}
+};
+
+// Saves and reads one kind of document. A save is one unit of work: the rights check, a new
+// number, the header row, the lines (replacing the document's old ones), the postings and the
+// journal row commit together or not at all. Derived services add their postings and checks.
+class DocumentService {
+public:
+    DocumentService(Database& db, SchemaCatalog& catalog, DocumentTables tables, LineColumns columns);
+    virtual ~DocumentService();
+
+    // Throws RightRefused, DocumentRefused or DbError; then nothing of the save is stored.
+    SavedDocument save(const Document& document, SaveKind kind);
+    // Throws DocumentRefused when there is no such document.
+    Document load(const QString& id);
+
+    const DocumentTables& tables() const { return tables_; }
+    const LineColumns& columns() const { return columns_; }
+
+protected:
+    // The document's own checks before anything is written (throw DocumentRefused).
+    virtual void check(const Document& document, SaveKind kind);
+    // What posting does beyond storing the document, inside the same unit of work.
+    virtual void post(UnitOfWork& work, const Document& stored);
+    // The journal row's result and description for this save.
+    virtual std::pair<QString, QString> journalEntry(const Document& stored, bool wasNew,
+                                                     SaveKind kind) const;
+
+    Database& db() { return db_; }
+    SchemaCatalog& catalog() { return catalog_; }
+
+private:
+    void refuseLocked(const QString& id);
+    void writeHeader(const Document& document, bool isNew);
+    void replaceLines(const Document& document);
+
+    Database& db_;
+    SchemaCatalog& catalog_;
+    DocumentTables tables_;
+    LineColumns columns_;
+};
+
+} // namespace cl
