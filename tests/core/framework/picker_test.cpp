@@ -5,6 +5,7 @@
 #include "main/core/framework/picker/picker_catalogue.h"
 #include "main/core/framework/picker/picker_dialog.h"
 #include "main/core/framework/picker/type_tree_view.h"
+#include "main/core/schema/reference_data.h"
 #include "tests/core/framework/form_fixture.h"
 
 #include <QLabel>
@@ -62,15 +63,15 @@ protected:
         addGoods(u"G5"_s, u"轮胎螺丝"_s, u"LTLS"_s, u"PQ"_s);
         addGoods(u"G6"_s, u"雨刮"_s, u"YG"_s, {});
     }
-    // The ids the picker lists, top to bottom.
-    static QStringList idsOf(const cl::PickerWidget& picker, const QString& idColumn = u"goodsid"_s)
+    // The ids the picker lists, top to bottom, as one text that a failure prints readably.
+    static std::string idsOf(const cl::PickerWidget& picker, const QString& idColumn = u"goodsid"_s)
     {
         cl::PagedListModel* model = picker.grid()->model();
         model->fetchUpTo(1000);
         QStringList ids;
         for (int row = 0; row < model->rowCount(); ++row)
             ids << model->index(row, model->columnIndex(idColumn)).data().toString();
-        return ids;
+        return ids.join(u' ').toStdString();
     }
     static QTreeWidgetItem* itemOf(cl::TypeTreeView& tree, const QString& code)
     {
@@ -91,19 +92,19 @@ TEST_P(PickerTest, SearchLooksInTheNameForChineseTextElseInThePinyinCode)
     picker.open();
     const struct {
         QString text;
-        QStringList ids;
+        const char* ids;
     } cases[] = {
-        {u""_s, {u"G6"_s, u"G5"_s, u"G3"_s, u"G2"_s, u"G1"_s}},
-        {u"滤清"_s, {u"G2"_s, u"G1"_s}},
-        {u"机油"_s, {u"G1"_s}},  // the voided 机油 stays out
-        {u"jy"_s, {u"G1"_s}},    // initials are stored upper-case
-        {u" hHs "_s, {u"G3"_s}}, // trimmed, any case
-        {u"qq"_s, {u"G2"_s, u"G1"_s}},
-        {u"HH火"_s, {}}, // a Chinese character: the name, which has no "HH"
-        {u"LQQ滤"_s, {}},
-        {u"%"_s, {}}, // wildcards are plain characters
-        {u"_"_s, {}},
-        {u"' OR '1'='1"_s, {}}, // only ever a value to look for
+        {u""_s, "G6 G5 G3 G2 G1"},
+        {u"滤清"_s, "G2 G1"},
+        {u"机油"_s, "G1"},  // the voided 机油 stays out
+        {u"jy"_s, "G1"},    // initials are stored upper-case
+        {u" hHs "_s, "G3"}, // trimmed, any case
+        {u"qq"_s, "G2 G1"},
+        {u"HH火"_s, ""}, // a Chinese character: the name, which has no "HH"
+        {u"LQQ滤"_s, ""},
+        {u"%"_s, ""}, // wildcards are plain characters
+        {u"_"_s, ""},
+        {u"' OR '1'='1"_s, ""}, // only ever a value to look for
     };
     for (const auto& c : cases) {
         picker.searchBox()->setText(c.text);
@@ -127,14 +128,12 @@ TEST_P(PickerTest, TypeClickListsTheTypeAndItsSubtypesOnly)
 
     const struct {
         QString code;
-        QStringList ids;
+        const char* ids;
     } cases[] = {
-        {u"X_1"_s, {u"G2"_s, u"G1"_s}}, // the sub-type's goods too, not XA1's
-        {u"X_1_2"_s, {u"G2"_s}},
-        {u"XA1"_s, {u"G3"_s}},
-        {u"P%"_s, {}}, // its only goods is voided; PQ's is not its own
-        {u"PQ"_s, {u"G5"_s}},
-        {u""_s, {u"G6"_s, u"G5"_s, u"G3"_s, u"G2"_s, u"G1"_s}},
+        {u"X_1"_s, "G2 G1"}, // the sub-type's goods too, not XA1's
+        {u"X_1_2"_s, "G2"},  {u"XA1"_s, "G3"},
+        {u"P%"_s, ""}, // its only goods is voided; PQ's is not its own
+        {u"PQ"_s, "G5"},     {u""_s, "G6 G5 G3 G2 G1"},
     };
     for (const auto& c : cases) {
         QTreeWidgetItem* item = itemOf(tree, c.code);
@@ -147,7 +146,7 @@ TEST_P(PickerTest, TypeClickListsTheTypeAndItsSubtypesOnly)
     // The search text narrows within the type.
     tree.selectCode(u"X_1"_s);
     picker.searchBox()->setText(u"kq"_s);
-    EXPECT_EQ(idsOf(picker), QStringList{u"G2"_s});
+    EXPECT_EQ(idsOf(picker), "G2");
 }
 
 TEST_P(PickerTest, EnterInTheSearchBoxChoosesTheCurrentRow)
@@ -195,12 +194,12 @@ TEST_P(PickerTest, StockPickerKeepsItsLocationAndBatchesInStock)
     const struct {
         cl::PickerSpec spec;
         QString text;
-        QStringList ids;
+        const char* ids;
     } cases[] = {
-        {cl::stockBatchPicker(), u"lqq"_s, {u"S3"_s, u"S2"_s, u"S1"_s}},
-        {cl::stockBatchPicker(u"一号库"_s), u"滤清器"_s, {u"S2"_s, u"S1"_s}},
-        {cl::stockBatchPicker(u"一号库"_s, true), {}, {u"S1"_s}},
-        {cl::stockBatchPicker({}, true), u"LQQ"_s, {u"S3"_s, u"S1"_s}},
+        {cl::stockBatchPicker(), u"lqq"_s, "S3 S2 S1"},
+        {cl::stockBatchPicker(u"一号库"_s), u"滤清器"_s, "S2 S1"},
+        {cl::stockBatchPicker(u"一号库"_s, true), {}, "S1"},
+        {cl::stockBatchPicker({}, true), u"LQQ"_s, "S3 S1"},
     };
     for (const auto& c : cases) {
         cl::PickerWidget picker(context, c.spec);
@@ -227,7 +226,7 @@ TEST_P(PickerTest, EveryReadyMadePickerOpensOnItsView)
     cl::PickerWidget employees(context, cl::employeePicker());
     employees.open();
     employees.searchBox()->setText(u"管理"_s);
-    EXPECT_EQ(idsOf(employees, u"workerid"_s).size(), 1); // the built-in administrator
+    EXPECT_EQ(idsOf(employees, u"workerid"_s), cl::kAdministratorId.toString().toStdString());
 }
 
 TEST_P(PickerTest, LookupComboListsTheValuesOfItsColumn)
