@@ -116,6 +116,7 @@ TEST_P(PickerTest, TypeClickListsTheTypeAndItsSubtypesOnly)
 {
     if (IsSkipped()) return;
     addSample();
+    addType(6, 99, u"Z9"_s, u"旧类型"_s); // its parent was deleted
     cl::PickerWidget picker(context, cl::goodsPicker());
     picker.resize(900, 500);
     picker.show();
@@ -125,6 +126,7 @@ TEST_P(PickerTest, TypeClickListsTheTypeAndItsSubtypesOnly)
     ASSERT_EQ(tree.topLevelItemCount(), 1);
     EXPECT_EQ(tree.topLevelItem(0)->text(0), u"全部类型"_s);
     EXPECT_EQ(itemOf(tree, u"X_1_2"_s)->parent(), itemOf(tree, u"X_1"_s));
+    EXPECT_EQ(itemOf(tree, u"Z9"_s)->parent(), tree.topLevelItem(0));
 
     const struct {
         QString code;
@@ -149,7 +151,7 @@ TEST_P(PickerTest, TypeClickListsTheTypeAndItsSubtypesOnly)
     EXPECT_EQ(idsOf(picker), "G2");
 }
 
-TEST_P(PickerTest, EnterInTheSearchBoxChoosesTheCurrentRow)
+TEST_P(PickerTest, EnterInTheSearchBoxOrADoubleClickChoosesTheCurrentRow)
 {
     if (IsSkipped()) return;
     addSample();
@@ -180,6 +182,19 @@ TEST_P(PickerTest, EnterInTheSearchBoxChoosesTheCurrentRow)
     EXPECT_EQ(dialog.chosenRow().value(u"goodsid"_s).toString(), u"G1"_s);
     EXPECT_EQ(dialog.chosenRow().value(u"货品名称"_s).toString(), u"机油滤清器"_s);
     EXPECT_EQ(dialog.chosenRow().value(u"拼音码"_s).toString(), u"JYLQQ"_s);
+
+    cl::PickerDialog again(context, cl::goodsPicker());
+    again.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&again));
+    again.picker()->searchBox()->setText(u"火花"_s);
+    cl::RuledTableView* rows = again.picker()->grid()->view();
+    const QModelIndex cell =
+        rows->model()->index(0, again.picker()->grid()->model()->columnIndex(u"货品名称"_s));
+    // A real double click presses the button first.
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualRect(cell).center());
+    QTest::mouseDClick(rows->viewport(), Qt::LeftButton, {}, rows->visualRect(cell).center());
+    EXPECT_EQ(again.result(), QDialog::Accepted);
+    EXPECT_EQ(again.chosenRow().value(u"goodsid"_s).toString(), u"G3"_s);
 }
 
 TEST_P(PickerTest, StockPickerKeepsItsLocationAndBatchesInStock)

@@ -66,12 +66,13 @@ PickerWidget::~PickerWidget() = default;
 
 void PickerWidget::showEvent(QShowEvent* event)
 {
-    if (!query_) open();
+    if (!opened_) open();
     QWidget::showEvent(event);
 }
 
 void PickerWidget::open()
 {
+    opened_ = true;
     try {
         query_ = std::make_unique<PickerQuery>(*context_.db, *context_.catalog, spec_);
         GridLayout layout;

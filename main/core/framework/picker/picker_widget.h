@@ -62,6 +62,7 @@ private:
     TypeTreeView* tree_ = nullptr;
     ListGrid* grid_;
     QString typeCode_;
+    bool opened_ = false;
 };
 
 } // namespace cl

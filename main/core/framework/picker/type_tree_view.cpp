@@ -50,19 +50,24 @@ void TypeTreeView::reload()
     top->setData(0, kCodeRole, QString());
 
     QHash<int, TypeNode> nodes;
-    QHash<int, QTreeWidgetItem*> items;
+    QHash<int, QTreeWidgetItem*> items; // the first node of each id
+    QList<QTreeWidgetItem*> made;
     for (const TypeNode& node : read) {
-        nodes.insert(node.id, node);
         auto* item = new QTreeWidgetItem({node.name});
         item->setData(0, kCodeRole, node.code);
         item->setToolTip(0, node.name);
-        items.insert(node.id, item);
+        made << item;
+        if (!items.contains(node.id)) {
+            nodes.insert(node.id, node);
+            items.insert(node.id, item);
+        }
     }
-    // A node whose parent is missing, or whose parents go round, hangs under the top node.
-    for (const TypeNode& node : read) {
-        QTreeWidgetItem* parent = items.value(node.parent);
-        if (!parent || !reachesTop(nodes, node.id)) parent = top;
-        parent->addChild(items.value(node.id));
+    // A node whose parent is missing, whose parents go round or whose id another node has
+    // already hangs under the top node.
+    for (qsizetype i = 0; i < read.size(); ++i) {
+        QTreeWidgetItem* parent = items.value(read[i].parent);
+        if (!parent || items.value(read[i].id) != made[i] || !reachesTop(nodes, read[i].id)) parent = top;
+        parent->addChild(made[i]);
     }
     expandItem(top);
     setCurrentItem(top);
