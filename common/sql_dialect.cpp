@@ -54,6 +54,23 @@ QString SqlDialect::likeIgnoringCase(const QString& expression, const QString& p
     return expression + (backend_ == Backend::Sqlite ? u" LIKE "_s : u" ILIKE "_s) + placeholder;
 }
 
+QString SqlDialect::containsIgnoringCase(const QString& expression, const QString& placeholder) const
+{
+    // SQLite knows no escape character unless told; PostgreSQL's default is the same backslash.
+    return likeIgnoringCase(expression, placeholder) + u" ESCAPE '\\'"_s;
+}
+
+QString SqlDialect::containsPattern(const QString& text)
+{
+    QString escaped;
+    escaped.reserve(text.size() + 2);
+    for (const QChar c : text) {
+        if (c == u'%' || c == u'_' || c == u'\\') escaped += u'\\';
+        escaped += c;
+    }
+    return u'%' + escaped + u'%';
+}
+
 QString SqlDialect::binaryCollated(const QString& expression) const
 {
     // SQLite compares texts with its BINARY collation unless told otherwise.

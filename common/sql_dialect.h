@@ -68,6 +68,13 @@ public:
     QString likeIgnoringCase(const QString& expression,
                              const QString& placeholder = QStringLiteral("?")) const;
 
+    // "expression contains a text" ignoring letter case, bound to containsPattern(text). Unlike
+    // likeIgnoringCase, "%", "_" and the backslash in the text are plain characters.
+    QString containsIgnoringCase(const QString& expression,
+                                 const QString& placeholder = QStringLiteral("?")) const;
+    // The bound value of containsIgnoringCase(): the text with its LIKE wildcards escaped.
+    static QString containsPattern(const QString& text);
+
     // `expression` compared and ordered byte by byte, whatever collation the server was created
     // with (a zh_CN or en_US collation orders "-" and "." by other rules). An index that serves
     // such comparisons must be declared on the same expression.

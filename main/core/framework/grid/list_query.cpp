@@ -69,6 +69,19 @@ ListStatement ListQuery::search(const QString& field, const QString& value) cons
     return build(db_.dialect().likeIgnoringCase(expression), {u"%"_s + value.trimmed() + u"%"_s});
 }
 
+ListStatement ListQuery::where(const QList<ColumnCondition>& conditions) const
+{
+    QStringList tests;
+    QVariantList values;
+    for (const ColumnCondition& condition : conditions) {
+        QStringList checked;
+        for (const QString& column : condition.columns)
+            checked << gridColumn(column);
+        tests << conditionSql(db_.dialect(), checked, condition, values);
+    }
+    return build(tests.join(u" AND "_s), values);
+}
+
 ListStatement ListQuery::build(const QString& condition, const QVariantList& values) const
 {
     QStringList conditions;

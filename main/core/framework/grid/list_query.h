@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/schema_catalog.h"
+#include "main/core/framework/grid/column_condition.h"
 #include "main/core/framework/grid/list_statement.h"
 
 #include <QDate>
@@ -46,6 +47,9 @@ public:
     // Rows whose `field` contains the trimmed `value`, ignoring case. Throws std::invalid_argument
     // when `field` is not one of searchFields().
     ListStatement search(const QString& field, const QString& value) const;
+    // Live rows meeting every condition, in list order. Throws std::invalid_argument when a
+    // condition names a column that is not a grid column.
+    ListStatement where(const QList<ColumnCondition>& conditions) const;
     // `name` as the view spells it; throws std::invalid_argument when it is not a grid column.
     QString gridColumn(const QString& name) const;
 

@@ -1,0 +1,60 @@
+#include "main/core/framework/picker/picker_query.h"
+
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace cl {
+
+bool containsChinese(QStringView text)
+{
+    for (const uint codePoint : text.toUcs4())
+        if (QChar::script(char32_t(codePoint)) == QChar::Script_Han) return true;
+    return false;
+}
+
+PickerQuery::PickerQuery(Database& db, SchemaCatalog& catalog, const PickerSpec& spec)
+    : list_(db, catalog, spec.list.viewName, spec.list.idColumnName, spec.list.orderColumnName)
+    , fixed_(spec.fixed)
+    , chinese_(checked(spec.chineseColumns))
+    , code_(spec.codeColumns.isEmpty() ? chinese_ : checked(spec.codeColumns))
+    , typeColumn_(spec.tree ? list_.gridColumn(spec.typeColumn) : QString())
+    , hidden_(checked(spec.hiddenColumns) << list_.idColumn())
+{
+    if (chinese_.isEmpty())
+        throw std::invalid_argument(
+            u"a picker of %1 needs a column to search"_s.arg(list_.view()).toStdString());
+    for (const ColumnCondition& condition : fixed_)
+        checked(condition.columns);
+}
+
+QStringList PickerQuery::checked(const QStringList& columns) const
+{
+    QStringList names;
+    for (const QString& column : columns)
+        names << list_.gridColumn(column);
+    return names;
+}
+
+const QStringList& PickerQuery::searchColumnsFor(QStringView text) const
+{
+    return containsChinese(text) ? chinese_ : code_;
+}
+
+ListStatement PickerQuery::rows(const QString& text, const QString& typeCode) const
+{
+    QList<ColumnCondition> conditions = fixed_;
+    const QString trimmed = text.trimmed();
+    if (!trimmed.isEmpty())
+        conditions << ColumnCondition{searchColumnsFor(trimmed), ColumnCondition::Test::Contains, trimmed};
+    if (!typeCode.isEmpty() && !typeColumn_.isEmpty())
+        conditions << ColumnCondition{{typeColumn_}, ColumnCondition::Test::StartsWith, typeCode};
+    return list_.where(conditions);
+}
+
+ListStatement PickerQuery::empty() const
+{
+    return list_.where({ColumnCondition{{list_.idColumn()}, ColumnCondition::Test::IsNull, {}}});
+}
+
+} // namespace cl

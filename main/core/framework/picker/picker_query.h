@@ -1,0 +1,43 @@
+#pragma once
+
+#include "main/core/framework/grid/list_query.h"
+#include "main/core/framework/picker/picker_declaration.h"
+
+namespace cl {
+
+// Whether the text holds a Chinese character: the search box then looks in the name columns,
+// otherwise in the code columns (pinyin initials are typed in Latin letters).
+bool containsChinese(QStringView text);
+
+// The statements of a picker: its fixed conditions, its search text and its type, all bound.
+class PickerQuery {
+public:
+    // Throws std::invalid_argument when the spec names a view or column the schema does not have,
+    // or declares no column to search.
+    PickerQuery(Database& db, SchemaCatalog& catalog, const PickerSpec& spec);
+
+    const ListQuery& list() const { return list_; }
+    // The grid columns the picker hides, the id column among them, as the view spells them.
+    const QStringList& hiddenColumns() const { return hidden_; }
+    // The columns a search text looks in.
+    const QStringList& searchColumnsFor(QStringView text) const;
+
+    // The live rows within the fixed conditions whose search columns contain the trimmed text
+    // (ignoring letter case; every row when it is empty) and whose type code starts with
+    // `typeCode` (every type when it is empty).
+    ListStatement rows(const QString& text, const QString& typeCode) const;
+    // The list's columns without a row.
+    ListStatement empty() const;
+
+private:
+    QStringList checked(const QStringList& columns) const;
+
+    ListQuery list_;
+    QList<ColumnCondition> fixed_;
+    QStringList chinese_;
+    QStringList code_;
+    QString typeColumn_;
+    QStringList hidden_;
+};
+
+} // namespace cl
