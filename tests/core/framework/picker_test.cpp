@@ -207,7 +207,7 @@ TEST_P(PickerTest, StockPickerKeepsItsLocationAndBatchesInStock)
         db().execute(u"INSERT INTO stock (stockid, goodsid, storage, stocknumber) VALUES (?, ?, ?, ?)"_s,
                      {id, goods, storage, number});
     const struct {
-        cl::PickerSpec spec;
+        cl::PickerDeclaration spec;
         QString text;
         const char* ids;
     } cases[] = {
@@ -229,7 +229,7 @@ TEST_P(PickerTest, StockPickerKeepsItsLocationAndBatchesInStock)
 TEST_P(PickerTest, EveryReadyMadePickerOpensOnItsView)
 {
     if (IsSkipped()) return;
-    for (const cl::PickerSpec& spec :
+    for (const cl::PickerDeclaration& spec :
          {cl::goodsPicker(), cl::stockBatchPicker(u"一号库"_s, true), cl::repairItemPicker(u"轿车"_s),
           cl::clientPicker(), cl::vehiclePicker(), cl::supplierPicker(), cl::employeePicker()}) {
         cl::PickerWidget picker(context, spec);

@@ -117,7 +117,8 @@ void ListGrid::scheduleTotals()
     if (!layout_.countColumn.isEmpty())
         texts.insert(model_->columnIndex(layout_.countColumn), u"记录数：…"_s);
     footer_->setTexts(texts);
-    countInBackground();
+    // A grid without footer figures (a picker searching on every key) counts only when asked.
+    if (!layout_.countColumn.isEmpty() || !layout_.sumColumns.isEmpty()) countInBackground();
 }
 
 void ListGrid::countInBackground()

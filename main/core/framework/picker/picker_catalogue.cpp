@@ -10,51 +10,51 @@ using Test = ColumnCondition::Test;
 
 } // namespace
 
-PickerSpec goodsPicker()
+PickerDeclaration goodsPicker()
 {
-    PickerSpec spec = PickerSpec{}
-                          .view(u"goods_st"_s, u"goodsid"_s)
-                          .caption(u"货品查询"_s)
-                          .hide({u"goodstypeid"_s})
-                          .searchBy({u"货品名称"_s}, {u"拼音码"_s})
-                          .typeTree(TypeTree::Goods, u"goodstypeid"_s);
+    PickerDeclaration spec = PickerDeclaration{}
+                                 .view(u"goods_st"_s, u"goodsid"_s)
+                                 .caption(u"货品查询"_s)
+                                 .hide({u"goodstypeid"_s})
+                                 .searchBy({u"货品名称"_s}, {u"拼音码"_s})
+                                 .typeTree(TypeTree::Goods, u"goodstypeid"_s);
     spec.list.width(u"货品名称"_s, 160);
     return spec;
 }
 
-PickerSpec stockBatchPicker(const QString& storage, bool hideZeroStock)
+PickerDeclaration stockBatchPicker(const QString& storage, bool hideZeroStock)
 {
-    PickerSpec spec = PickerSpec{}
-                          .view(u"stock_st"_s, u"stockid"_s)
-                          .caption(u"库存货品查询"_s)
-                          .hide({u"goodstypeid"_s, u"goodsid"_s, u"stockreceivesecondaryid"_s, u"成本"_s,
-                                 u"销售数量"_s, u"库存下限"_s})
-                          .searchBy({u"货品名称"_s}, {u"拼音码"_s})
-                          .typeTree(TypeTree::Goods, u"goodstypeid"_s);
+    PickerDeclaration spec = PickerDeclaration{}
+                                 .view(u"stock_st"_s, u"stockid"_s)
+                                 .caption(u"库存货品查询"_s)
+                                 .hide({u"goodstypeid"_s, u"goodsid"_s, u"stockreceivesecondaryid"_s,
+                                        u"成本"_s, u"销售数量"_s, u"库存下限"_s})
+                                 .searchBy({u"货品名称"_s}, {u"拼音码"_s})
+                                 .typeTree(TypeTree::Goods, u"goodstypeid"_s);
     if (!storage.isEmpty()) spec.always({{u"货位"_s}, Test::Equals, storage});
     if (hideZeroStock) spec.always({{u"库存数量"_s}, Test::Above, 0});
     spec.list.width(u"货品名称"_s, 160);
     return spec;
 }
 
-PickerSpec repairItemPicker(const QString& carType)
+PickerDeclaration repairItemPicker(const QString& carType)
 {
-    PickerSpec spec = PickerSpec{}
-                          .view(u"itemsecondary_st"_s, u"itemsecondaryid"_s)
-                          .caption(u"维修项目查询"_s)
-                          .hide({u"itemid"_s, u"itemtypeid"_s, u"cartypeid"_s})
-                          .searchBy({u"项目名称"_s}, {u"拼音码"_s})
-                          .typeTree(TypeTree::Items, u"itemtypeid"_s)
-                          .searchLabel(u"项目名称(简码)："_s);
+    PickerDeclaration spec = PickerDeclaration{}
+                                 .view(u"itemsecondary_st"_s, u"itemsecondaryid"_s)
+                                 .caption(u"维修项目查询"_s)
+                                 .hide({u"itemid"_s, u"itemtypeid"_s, u"cartypeid"_s})
+                                 .searchBy({u"项目名称"_s}, {u"拼音码"_s})
+                                 .typeTree(TypeTree::Items, u"itemtypeid"_s)
+                                 .searchLabel(u"项目名称(简码)："_s);
     if (!carType.trimmed().isEmpty()) spec.always({{u"汽车类型"_s}, Test::Contains, carType.trimmed()});
     spec.list.width(u"项目名称"_s, 160);
     return spec;
 }
 
-PickerSpec clientPicker()
+PickerDeclaration clientPicker()
 {
     // A registration number begins with a Chinese province character.
-    return PickerSpec{}
+    return PickerDeclaration{}
         .view(u"client_st"_s, u"clientid"_s)
         .caption(u"客户查询"_s)
         .hide({u"照片"_s})
@@ -62,27 +62,27 @@ PickerSpec clientPicker()
         .searchLabel(u"客户名称(车牌)："_s);
 }
 
-PickerSpec vehiclePicker()
+PickerDeclaration vehiclePicker()
 {
-    return PickerSpec{}
+    return PickerDeclaration{}
         .view(u"cararchive_st"_s, u"cararchiveid"_s)
         .caption(u"车辆查询"_s)
         .searchBy({u"车牌号码"_s, u"客户名称"_s}, {u"车牌号码"_s, u"客户名称"_s, u"手机"_s})
         .searchLabel(u"车牌号码(客户)："_s);
 }
 
-PickerSpec supplierPicker()
+PickerDeclaration supplierPicker()
 {
-    return PickerSpec{}
+    return PickerDeclaration{}
         .view(u"provide_st"_s, u"provideid"_s)
         .caption(u"供应商查询"_s)
         .searchBy({u"供应商名称"_s}, {u"供应商名称"_s, u"电话"_s, u"手机"_s})
         .searchLabel(u"供应商名称："_s);
 }
 
-PickerSpec employeePicker()
+PickerDeclaration employeePicker()
 {
-    return PickerSpec{}
+    return PickerDeclaration{}
         .view(u"worker_st"_s, u"workerid"_s)
         .caption(u"员工查询"_s)
         .hide({u"登录地址"_s})

@@ -8,10 +8,10 @@ using namespace Qt::StringLiterals;
 
 namespace cl {
 
-PickerDialog::PickerDialog(FormContext context, PickerSpec spec, QWidget* parent)
+PickerDialog::PickerDialog(FormContext context, PickerDeclaration spec, QWidget* parent)
     : BaseDialog(parent)
 {
-    if (!spec.list.captionText.isEmpty()) setWindowTitle(spec.list.captionText);
+    if (!spec.captionText.isEmpty()) setWindowTitle(spec.captionText);
     picker_ = new PickerWidget(std::move(context), std::move(spec));
     auto* choose = new QPushButton(u"选定"_s);
     choose->setObjectName(u"chooseButton"_s);
@@ -35,7 +35,7 @@ PickerDialog::PickerDialog(FormContext context, PickerSpec spec, QWidget* parent
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-std::optional<QVariantMap> PickerDialog::chooseOne(const FormContext& context, const PickerSpec& spec,
+std::optional<QVariantMap> PickerDialog::chooseOne(const FormContext& context, const PickerDeclaration& spec,
                                                    QWidget* parent)
 {
     PickerDialog dialog(context, spec, parent);

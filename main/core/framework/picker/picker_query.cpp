@@ -13,7 +13,7 @@ bool containsChinese(QStringView text)
     return false;
 }
 
-PickerQuery::PickerQuery(Database& db, SchemaCatalog& catalog, const PickerSpec& spec)
+PickerQuery::PickerQuery(Database& db, SchemaCatalog& catalog, const PickerDeclaration& spec)
     : list_(db, catalog, spec.list.viewName, spec.list.idColumnName, spec.list.orderColumnName)
     , fixed_(spec.fixed)
     , chinese_(checked(spec.chineseColumns))

@@ -14,7 +14,7 @@ class PickerQuery {
 public:
     // Throws std::invalid_argument when the spec names a view or column the schema does not have,
     // or declares no column to search.
-    PickerQuery(Database& db, SchemaCatalog& catalog, const PickerSpec& spec);
+    PickerQuery(Database& db, SchemaCatalog& catalog, const PickerDeclaration& spec);
 
     const ListQuery& list() const { return list_; }
     // The grid columns the picker hides, the id column among them, as the view spells them.

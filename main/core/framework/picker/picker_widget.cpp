@@ -19,7 +19,7 @@ using namespace Qt::StringLiterals;
 
 namespace cl {
 
-PickerWidget::PickerWidget(FormContext context, PickerSpec spec, QWidget* parent)
+PickerWidget::PickerWidget(FormContext context, PickerDeclaration spec, QWidget* parent)
     : QWidget(parent)
     , context_(std::move(context))
     , spec_(std::move(spec))
@@ -35,7 +35,7 @@ PickerWidget::PickerWidget(FormContext context, PickerSpec spec, QWidget* parent
     BaseDialog::keepOwnEnter(searchBox_); // Enter chooses the row instead of moving on
     grid_->setObjectName(u"pickerGrid"_s);
     grid_->view()->setObjectName(u"pickerRows"_s);
-    grid_->view()->setAccessibleName(spec_.list.captionText);
+    grid_->view()->setAccessibleName(spec_.captionText);
 
     auto* searchRow = new QHBoxLayout;
     searchRow->addWidget(searchLabel_);
@@ -79,6 +79,7 @@ void PickerWidget::open()
         layout.idColumn = query_->list().idColumn();
         layout.widths = spec_.list.widths;
         layout.defaultWidth = spec_.list.defaultWidth;
+        layout.hiddenColumns = query_->hiddenColumns();
         if (!spec_.list.countColumn.isEmpty())
             layout.countColumn = query_->list().gridColumn(spec_.list.countColumn);
         grid_->setGridLayout(layout);
@@ -115,10 +116,6 @@ void PickerWidget::chooseType(const QString& code)
 void PickerWidget::showRows(const ListStatement& statement)
 {
     grid_->open(statement);
-    const QStringList& hidden = query_->hiddenColumns();
-    const QStringList columns = grid_->columns();
-    for (int c = 0; c < columns.size(); ++c)
-        if (hidden.contains(columns[c], Qt::CaseInsensitive)) grid_->view()->setColumnHidden(c, true);
 }
 
 QVariantMap PickerWidget::currentValues() const

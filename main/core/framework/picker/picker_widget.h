@@ -22,7 +22,7 @@ class TypeTreeView;
 class PickerWidget : public QWidget {
     Q_OBJECT
 public:
-    PickerWidget(FormContext context, PickerSpec spec, QWidget* parent = nullptr);
+    PickerWidget(FormContext context, PickerDeclaration spec, QWidget* parent = nullptr);
     ~PickerWidget() override;
 
     // Reads the type tree and the first rows; done when first shown unless called before.
@@ -55,7 +55,7 @@ private:
     void tell(const QString& headline, const QString& detail = {});
 
     FormContext context_;
-    PickerSpec spec_;
+    PickerDeclaration spec_;
     std::unique_ptr<PickerQuery> query_;
     QLabel* searchLabel_;
     QLineEdit* searchBox_;
