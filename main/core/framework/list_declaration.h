@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main/core/framework/grid/cell_format.h"
+#include "main/core/framework/grid/column_condition.h"
 #include "main/core/framework/grid/list_row.h"
 #include "main/core/services/record_voiding.h"
 
@@ -29,14 +30,14 @@ struct ListDeclaration {
     QString orderColumnName; // empty: the id column
     QHash<QString, int> widths;
     int defaultWidth = 100;
-    QStringList hiddenColumnNames;                   // beyond the id column
-    QHash<QString, ColumnFormat> formats;            // declared kinds and decimals by column
-    QString countColumn;                             // footer "记录数：N"
-    QStringList sumColumnNames;                      // footer sums "#.##"
-    QStringList excludedSearch;                      // beyond the id column and 作废
-    QString preselectedSearch;                       // empty: the first search field
-    QList<QPair<QString, QVariant>> fixedConditions; // column = value on every statement
-    QString dateColumnName;                          // empty: no date range
+    QStringList hiddenColumnNames;          // beyond the id column
+    QHash<QString, ColumnFormat> formats;   // declared kinds and decimals by column
+    QString countColumn;                    // footer "记录数：N"
+    QStringList sumColumnNames;             // footer sums "#.##"
+    QStringList excludedSearch;             // beyond the id column and 作废
+    QString preselectedSearch;              // empty: the first search field
+    QList<ColumnCondition> fixedConditions; // on every statement
+    QString dateColumnName;                 // empty: no date range
     DateRangeStart dateRangeStart = DateRangeStart::MonthStart;
     bool voidedToggle = false;  // "显示作废单"
     QStringList refreshNotices; // LAN notices after which the list reads itself again
@@ -112,7 +113,11 @@ struct ListDeclaration {
     }
     ListDeclaration& where(const QString& column, const QVariant& value)
     {
-        fixedConditions.append({column, value});
+        return where({{column}, ColumnCondition::Test::Equals, value});
+    }
+    ListDeclaration& where(const ColumnCondition& condition)
+    {
+        fixedConditions.append(condition);
         return *this;
     }
     ListDeclaration& dateRange(const QString& column, DateRangeStart start)

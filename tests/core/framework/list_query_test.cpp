@@ -60,6 +60,9 @@ TEST_P(ListQueryTest, SearchBindsTheValueAndKeepsNewestFirst)
     EXPECT_EQ(countRows(query.search(u"备注"_s, u"x' OR '1'='1"_s)), 0);
     EXPECT_EQ(countRows(query.search(u"备注"_s, u"'; DELETE FROM CashWater; --"_s)), 0);
     EXPECT_EQ(countRows(query.all()), 3);
+    // LIKE's wildcards typed in the box are characters to look for, not patterns.
+    EXPECT_EQ(countRows(query.search(u"备注"_s, u"%"_s)), 0);
+    EXPECT_EQ(countRows(query.search(u"备注"_s, u"o_brien"_s)), 0);
     // Numbers and dates are searched as their text on both backends.
     EXPECT_EQ(countRows(query.search(u"金额"_s, u"3"_s)), 1);
 }

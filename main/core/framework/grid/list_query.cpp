@@ -37,12 +37,19 @@ QString ListQuery::gridColumn(const QString& name) const
     throw std::invalid_argument(u"not a column of %1: %2"_s.arg(view_, name).toStdString());
 }
 
-void ListQuery::setFixedConditions(const QList<QPair<QString, QVariant>>& conditions)
+void ListQuery::setFixedConditions(const QList<ColumnCondition>& conditions)
 {
-    QList<QPair<QString, QVariant>> checked;
-    for (const auto& [column, value] : conditions)
-        checked.append({gridColumn(column), value});
-    fixed_ = checked;
+    QList<ColumnCondition> checkedConditions;
+    for (const ColumnCondition& condition : conditions)
+        checkedConditions << checked(condition);
+    fixed_ = checkedConditions;
+}
+
+ColumnCondition ListQuery::checked(ColumnCondition condition) const
+{
+    for (QString& column : condition.columns)
+        column = gridColumn(column);
+    return condition;
 }
 
 void ListQuery::setFilter(const ListFilter& filter)
@@ -54,56 +61,43 @@ void ListQuery::setFilter(const ListFilter& filter)
 
 ListStatement ListQuery::all() const
 {
-    return build({}, {});
+    return build({});
 }
 
 ListStatement ListQuery::search(const QString& field, const QString& value) const
 {
-    QString checked;
+    QString found;
     for (const QString& candidate : searchFields_)
-        if (candidate.compare(field, Qt::CaseInsensitive) == 0) checked = candidate;
-    if (checked.isEmpty())
+        if (candidate.compare(field, Qt::CaseInsensitive) == 0) found = candidate;
+    if (found.isEmpty())
         throw std::invalid_argument(u"not a search field of %1: %2"_s.arg(view_, field).toStdString());
-    // As text, so dates and numbers are searched as they are shown (PostgreSQL has no ILIKE on them).
-    const QString expression = u"CAST("_s + SqlDialect::quoted(checked) + u" AS TEXT)"_s;
-    return build(db_.dialect().likeIgnoringCase(expression), {u"%"_s + value.trimmed() + u"%"_s});
+    return build({{{found}, ColumnCondition::Test::Contains, value.trimmed()}});
 }
 
 ListStatement ListQuery::where(const QList<ColumnCondition>& conditions) const
 {
-    QStringList tests;
-    QVariantList values;
-    for (const ColumnCondition& condition : conditions) {
-        QStringList checked;
-        for (const QString& column : condition.columns)
-            checked << gridColumn(column);
-        tests << conditionSql(db_.dialect(), checked, condition, values);
-    }
-    return build(tests.join(u" AND "_s), values);
+    QList<ColumnCondition> checkedConditions;
+    for (const ColumnCondition& condition : conditions)
+        checkedConditions << checked(condition);
+    return build(checkedConditions);
 }
 
-ListStatement ListQuery::build(const QString& condition, const QVariantList& values) const
+ListStatement ListQuery::build(const QList<ColumnCondition>& checkedConditions) const
 {
-    QStringList conditions;
+    QStringList tests;
     QVariantList bound;
-    if (!condition.isEmpty()) {
-        conditions << condition;
-        bound << values;
-    }
-    for (const auto& [column, value] : fixed_) {
-        conditions << SqlDialect::quoted(column) + u" = ?"_s;
-        bound << value;
-    }
+    for (const ColumnCondition& condition : fixed_ + checkedConditions)
+        tests << conditionSql(db_.dialect(), condition.columns, condition, bound);
     if (!filter_.dateColumn.isEmpty() && filter_.from.isValid() && filter_.to.isValid()) {
         // Whole days as "yyyy-MM-dd" texts: they compare right with dates stored as text on
         // SQLite and are read as timestamps by PostgreSQL.
         const QString column = SqlDialect::quoted(filter_.dateColumn);
-        conditions << column + u" >= ? AND "_s + column + u" < ?"_s;
+        tests << column + u" >= ? AND "_s + column + u" < ?"_s;
         bound << filter_.from.toString(Qt::ISODate) << filter_.to.addDays(1).toString(Qt::ISODate);
     }
-    if (hasVoidFlag() && !filter_.withVoided) conditions << SqlDialect::quoted(kVoidFlag) + u" = ''"_s;
+    if (hasVoidFlag() && !filter_.withVoided) tests << SqlDialect::quoted(kVoidFlag) + u" = ''"_s;
     QString sql = u"SELECT * FROM "_s + SqlDialect::quoted(view_);
-    if (!conditions.isEmpty()) sql += u" WHERE "_s + conditions.join(u" AND "_s);
+    if (!tests.isEmpty()) sql += u" WHERE "_s + tests.join(u" AND "_s);
     // Newest first; the id breaks ties so that every row has one place in the order.
     const ListKey key{orderColumn_, idColumn_, true};
     return {sql + keyedOrderBy(key), bound, sql, key};

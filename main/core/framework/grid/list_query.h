@@ -34,9 +34,9 @@ public:
     const QStringList& searchFields() const { return searchFields_; }
     bool hasVoidFlag() const;
 
-    // Conditions "column = value" on every statement; throws std::invalid_argument when a
-    // column is not one of the view's.
-    void setFixedConditions(const QList<QPair<QString, QVariant>>& conditions);
+    // Conditions on every statement; throws std::invalid_argument when a column is not one of
+    // the view's.
+    void setFixedConditions(const QList<ColumnCondition>& conditions);
     // Applies to the statements built from now on; throws std::invalid_argument when the date
     // column is not one of the view's.
     void setFilter(const ListFilter& filter);
@@ -44,8 +44,8 @@ public:
 
     // Every live row, newest first.
     ListStatement all() const;
-    // Rows whose `field` contains the trimmed `value`, ignoring case. Throws std::invalid_argument
-    // when `field` is not one of searchFields().
+    // Rows whose `field` contains the trimmed `value` as typed ("%" and "_" included), ignoring
+    // case. Throws std::invalid_argument when `field` is not one of searchFields().
     ListStatement search(const QString& field, const QString& value) const;
     // Live rows meeting every condition, in list order. Throws std::invalid_argument when a
     // condition names a column that is not a grid column.
@@ -54,7 +54,8 @@ public:
     QString gridColumn(const QString& name) const;
 
 private:
-    ListStatement build(const QString& condition, const QVariantList& values) const;
+    ListStatement build(const QList<ColumnCondition>& checkedConditions) const;
+    ColumnCondition checked(ColumnCondition condition) const;
 
     Database& db_;
     QString view_;
@@ -62,7 +63,7 @@ private:
     QString orderColumn_;
     QStringList columns_;
     QStringList searchFields_;
-    QList<QPair<QString, QVariant>> fixed_;
+    QList<ColumnCondition> fixed_; // columns checked
     ListFilter filter_;
 };
 

@@ -15,7 +15,6 @@ struct PickerDeclaration {
     ListDeclaration list;
     QString captionText;
     QStringList hiddenColumns;    // besides the id column
-    QList<ColumnCondition> fixed; // always applied; 作废 = '' is added for views that have it
     QStringList chineseColumns;   // searched by text with a Chinese character (a name)
     QStringList codeColumns;      // searched by other text (pinyin initials, a number)
     QString typeColumn;           // the type code the tree filters by
@@ -40,7 +39,7 @@ struct PickerDeclaration {
     }
     PickerDeclaration& always(const ColumnCondition& condition)
     {
-        fixed << condition;
+        list.where(condition); // 作废 = '' is added for views that have it
         return *this;
     }
     PickerDeclaration& searchBy(const QStringList& chinese, const QStringList& other)

@@ -15,7 +15,6 @@ bool containsChinese(QStringView text)
 
 PickerQuery::PickerQuery(Database& db, SchemaCatalog& catalog, const PickerDeclaration& spec)
     : list_(db, catalog, spec.list.viewName, spec.list.idColumnName, spec.list.orderColumnName)
-    , fixed_(spec.fixed)
     , chinese_(checked(spec.chineseColumns))
     , code_(spec.codeColumns.isEmpty() ? chinese_ : checked(spec.codeColumns))
     , typeColumn_(spec.tree ? list_.gridColumn(spec.typeColumn) : QString())
@@ -24,8 +23,7 @@ PickerQuery::PickerQuery(Database& db, SchemaCatalog& catalog, const PickerDecla
     if (chinese_.isEmpty())
         throw std::invalid_argument(
             u"a picker of %1 needs a column to search"_s.arg(list_.view()).toStdString());
-    for (const ColumnCondition& condition : fixed_)
-        checked(condition.columns);
+    list_.setFixedConditions(spec.list.fixedConditions);
 }
 
 QStringList PickerQuery::checked(const QStringList& columns) const
@@ -43,7 +41,7 @@ const QStringList& PickerQuery::searchColumnsFor(QStringView text) const
 
 ListStatement PickerQuery::rows(const QString& text, const QString& typeCode) const
 {
-    QList<ColumnCondition> conditions = fixed_;
+    QList<ColumnCondition> conditions;
     const QString trimmed = text.trimmed();
     if (!trimmed.isEmpty())
         conditions << ColumnCondition{searchColumnsFor(trimmed), ColumnCondition::Test::Contains, trimmed};

@@ -33,7 +33,6 @@ private:
     QStringList checked(const QStringList& columns) const;
 
     ListQuery list_;
-    QList<ColumnCondition> fixed_;
     QStringList chinese_;
     QStringList code_;
     QString typeColumn_;
