@@ -36,6 +36,7 @@ DocumentWindow::DocumentWindow(FormContext context, DocumentSpec spec,
 {
     setWindowTitle(spec_.captionText);
     buildLayout();
+    resize(1000, 640); // the picker on the left half, the lines on the right; fixed once shown
     saveButton()->setText(spec_.saveText);
     if (!spec_.postText.isEmpty()) {
         postButton_ = new QPushButton(spec_.postText);
@@ -264,13 +265,15 @@ void DocumentWindow::updateFooter()
     const LineColumns& columns = spec_.lineColumns;
     const int countColumn = columns.indexOf(spec_.countColumn);
     if (countColumn >= 0) texts.insert(countColumn, u"记录条数：%1"_s.arg(model_->rowCount()));
+    QSet<int> sums;
     for (const QString& field : spec_.sumColumns) {
         const int column = columns.indexOf(field);
-        if (column >= 0)
-            texts.insert(column, cellText(model_->total(field).toSqlText(), CellKind::Decimal,
-                                          columns.at(column).decimals));
+        if (column < 0) continue;
+        texts.insert(column, cellText(model_->total(field).toSqlText(), CellKind::Decimal,
+                                      columns.at(column).decimals));
+        sums << column;
     }
-    footer_->setTexts(texts);
+    footer_->setTexts(texts, sums);
 }
 
 void DocumentWindow::reject()
