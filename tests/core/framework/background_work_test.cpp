@@ -60,14 +60,12 @@ private:
     cl::ListQuery query_;
 };
 
-class BackgroundWorkTest : public cl::test::FormDatabaseTest {
+class BackgroundWorkTest : public cl::test::FormWindowTest {
 protected:
     void SetUp() override
     {
-        FormDatabaseTest::SetUp();
+        FormWindowTest::SetUp();
         if (IsSkipped()) return;
-        cl::CurrentOperator::set({cl::kAdministratorId.toString(), u"管理员"_s});
-        context = cl::standardFormContext(db(), *catalog);
         context.tell = [this](const QString& headline, const QString& detail, QWidget*) {
             messages << headline + u": "_s + detail;
         };
@@ -76,8 +74,7 @@ protected:
     void TearDown() override
     {
         QThreadPool::globalInstance()->waitForDone(); // no worker outlives its database
-        cl::CurrentOperator::set({});
-        FormDatabaseTest::TearDown();
+        FormWindowTest::TearDown();
     }
     // 12,000 rows in list order by 流水单号 (newest first) with many equal values: 8,000 rows "B"
     // (ids ...4001 to ...12000), then 4,000 rows "A". The chunks of an export (5,000 rows) end
@@ -102,8 +99,6 @@ protected:
     }
     QString exported() const { return dir.filePath(u"cash.xlsx"_s); }
 
-    cl::FormContext context;
-    QStringList messages;
     QTemporaryDir dir;
 };
 

@@ -12,24 +12,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-enum Column { Goods, Quantity, Price, Amount };
-
-cl::DocumentLine goodsLine(const QString& goods, const QString& quantity, const QString& price)
-{
-    cl::DocumentLine line;
-    line.values.insert(u"goods"_s, goods);
-    line.setNumber(u"quantity"_s, *cl::Money::parse(quantity));
-    line.setNumber(u"price"_s, *cl::Money::parse(price));
-    return line;
-}
+using namespace cl::test; // the sample document and its columns
 
 class LinesModelTest : public ::testing::Test {
 protected:
     cl::DocumentLinesModel model{cl::test::SampleService::columns()};
     QAbstractItemModelTester tester{&model, QAbstractItemModelTester::FailureReportingMode::Fatal};
 
-    QString cell(int row, Column column) const { return model.index(row, column).data().toString(); }
-    bool edit(int row, Column column, const QString& text)
+    QString cell(int row, SampleColumn column) const { return model.index(row, column).data().toString(); }
+    bool edit(int row, SampleColumn column, const QString& text)
     {
         return model.setData(model.index(row, column), text);
     }
@@ -51,7 +42,7 @@ TEST_F(LinesModelTest, AmountIsQuantityTimesPriceRoundedOnceHalfToEven)
         {u"1.0005", u"10", u"1.000", u"10.00", u"10.00"},
         {u"1,000", u"0.01", u"1000.000", u"0.01", u"10.00"},
     };
-    model.addLine(goodsLine(u"机油"_s, u"1"_s, u"1"_s));
+    model.addLine(sampleLine(u"机油"_s, u"1"_s, u"1"_s));
     for (const auto& c : cases) {
         const QString label = QString::fromUtf16(c.quantity) + u" x "_s + QString::fromUtf16(c.price);
         ASSERT_TRUE(edit(0, Quantity, QString::fromUtf16(c.quantity))) << label.toStdString();
@@ -64,7 +55,7 @@ TEST_F(LinesModelTest, AmountIsQuantityTimesPriceRoundedOnceHalfToEven)
 
 TEST_F(LinesModelTest, NumberCellsTakeOnlyNumbersAndTheAmountIsNotTyped)
 {
-    model.addLine(goodsLine(u"机油"_s, u"2"_s, u"35.5"_s));
+    model.addLine(sampleLine(u"机油"_s, u"2"_s, u"35.5"_s));
     for (const QString& text : {u""_s, u"abc"_s, u"1.2.3"_s, u"1e3"_s, u"１２"_s, u"12,34"_s})
         EXPECT_FALSE(edit(0, Quantity, text)) << text.toStdString();
     EXPECT_FALSE(edit(0, Amount, u"1.00"_s));
@@ -80,9 +71,9 @@ TEST_F(LinesModelTest, NumberCellsTakeOnlyNumbersAndTheAmountIsNotTyped)
 
 TEST_F(LinesModelTest, ReadOnlyLinesRefuseEveryEdit)
 {
-    model.addLine(goodsLine(u"机油"_s, u"2"_s, u"35.5"_s));
+    model.addLine(sampleLine(u"机油"_s, u"2"_s, u"35.5"_s));
     model.setReadOnly(true);
-    for (Column column : {Goods, Quantity, Price, Amount}) {
+    for (SampleColumn column : {Goods, Quantity, Price, Amount}) {
         EXPECT_FALSE(model.flags(model.index(0, column)) & Qt::ItemIsEditable) << column;
         EXPECT_FALSE(edit(0, column, u"3"_s)) << column;
     }
@@ -94,8 +85,8 @@ TEST_F(LinesModelTest, TotalsFollowAddedAndRemovedLines)
 {
     int edits = 0;
     QObject::connect(&model, &cl::DocumentLinesModel::linesEdited, [&edits] { ++edits; });
-    model.addLine(goodsLine(u"机油"_s, u"2"_s, u"35.5"_s));
-    model.addLine(goodsLine(u"滤芯"_s, u"1.5"_s, u"12.35"_s)); // 18.525 -> 18.52
+    model.addLine(sampleLine(u"机油"_s, u"2"_s, u"35.5"_s));
+    model.addLine(sampleLine(u"滤芯"_s, u"1.5"_s, u"12.35"_s)); // 18.525 -> 18.52
     EXPECT_EQ(model.total(u"amount"_s), *cl::Money::parse(u"89.52"));
     EXPECT_EQ(model.total(u"quantity"_s), *cl::Money::parse(u"3.5"));
     model.removeLine(0);
@@ -108,7 +99,7 @@ TEST_F(LinesModelTest, TotalsFollowAddedAndRemovedLines)
 TEST(NumberDelegate, EditorAcceptsOnlyNumbersWithTheColumnsDecimals)
 {
     cl::DocumentLinesModel model{cl::test::SampleService::columns()};
-    model.addLine(goodsLine(u"机油"_s, u"2"_s, u"35.5"_s));
+    model.addLine(sampleLine(u"机油"_s, u"2"_s, u"35.5"_s));
     QWidget parent;
     cl::NumberDelegate delegate(2);
     std::unique_ptr<QWidget> widget(delegate.createEditor(&parent, {}, model.index(0, Price)));

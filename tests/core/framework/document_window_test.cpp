@@ -17,36 +17,23 @@ using Reply = cl::FormContext::Reply;
 
 namespace {
 
-enum Column { Goods, Quantity, Price, Amount };
+using namespace cl::test; // the sample document and its columns
 
 const QString kChangedQuestion = u"单据已修改，是否保存？"_s;
-
-cl::DocumentLine goodsLine(const QString& goods, const QString& quantity, const QString& price)
-{
-    cl::DocumentLine line;
-    line.values.insert(u"goods"_s, goods);
-    line.setNumber(u"quantity"_s, *cl::Money::parse(quantity));
-    line.setNumber(u"price"_s, *cl::Money::parse(price));
-    return line;
-}
 
 QString todaysNumber(int count)
 {
     return u"SPD"_s + cl::ProgramClock::today().toString(u"yyyyMMdd"_s) + u"-00"_s + QString::number(count);
 }
 
-class DocumentEditorTest : public cl::test::FormDatabaseTest {
+class DocumentEditorTest : public cl::test::FormWindowTest {
 protected:
     void SetUp() override
     {
-        FormDatabaseTest::SetUp();
+        FormWindowTest::SetUp();
         if (IsSkipped()) return;
         cl::test::createSampleTables(db());
         catalog->refresh();
-        cl::CurrentOperator::set({cl::kAdministratorId.toString(), u"管理员"_s});
-        context.db = &db();
-        context.catalog = catalog.get();
-        context.tell = [this](const QString& headline, const QString&, QWidget*) { messages << headline; };
         context.announce = [this](const QString& notice) { announced << notice; };
         context.askYesNoCancel = [this](const QString& question, QWidget*) {
             questions << question;
@@ -57,11 +44,6 @@ protected:
             questions << question;
             return !answers.isEmpty() && answers.takeFirst() == Reply::Yes;
         };
-    }
-    void TearDown() override
-    {
-        cl::CurrentOperator::set({});
-        FormDatabaseTest::TearDown();
     }
 
     std::unique_ptr<cl::test::SampleEditor> editor()
@@ -83,7 +65,7 @@ protected:
         window.picked = std::move(line);
         QTest::mouseClick(window.addLineButton(), Qt::LeftButton);
     }
-    static QString footerUnder(cl::test::SampleEditor& window, Column column)
+    static QString footerUnder(cl::test::SampleEditor& window, SampleColumn column)
     {
         return window.footer()->textOf(column);
     }
@@ -105,8 +87,6 @@ protected:
     }
     QString only(const QString& sql) { return db().scalar(sql).toString(); }
 
-    cl::FormContext context;
-    QStringList messages;
     QStringList announced;
     QStringList questions;
     QList<Reply> answers;
@@ -123,8 +103,8 @@ TEST_P(DocumentEditorTest, SavedDocumentReopensWithItsHeaderLinesAndTotals)
     QTest::keyClick(window->remark, Qt::Key_F3);
     EXPECT_TRUE(quickSearch.hasFocus());
     window->remark->setText(u"O'Brien 的车"_s);
-    pick(*window, goodsLine(u"机油"_s, u"2"_s, u"35.5"_s));
-    pick(*window, goodsLine(u"滤芯"_s, u"1.5"_s, u"12.35"_s)); // 18.525 -> 18.52
+    pick(*window, sampleLine(u"机油"_s, u"2"_s, u"35.5"_s));
+    pick(*window, sampleLine(u"滤芯"_s, u"1.5"_s, u"12.35"_s)); // 18.525 -> 18.52
     EXPECT_EQ(footerUnder(*window, Goods), u"记录条数：2"_s);
     EXPECT_EQ(footerUnder(*window, Quantity), u"3.500"_s);
     EXPECT_EQ(footerUnder(*window, Amount), u"89.52"_s);
@@ -169,7 +149,7 @@ TEST_P(DocumentEditorTest, SavedDocumentReopensWithItsHeaderLinesAndTotals)
 
     // The next new document of the day takes the next number.
     window->openNew();
-    pick(*window, goodsLine(u"轮胎"_s, u"4"_s, u"400"_s));
+    pick(*window, sampleLine(u"轮胎"_s, u"4"_s, u"400"_s));
     ASSERT_TRUE(window->saveAs(cl::SaveKind::Draft));
     EXPECT_EQ(window->number->text(), todaysNumber(2));
 }
@@ -184,18 +164,18 @@ TEST_P(DocumentEditorTest, ClosingAsksOnlyWhenSomethingChanged)
     } cases[] = {
         {"nothing", [](cl::test::SampleEditor&) {}, false},
         {"remark typed", [](cl::test::SampleEditor& w) { w.remark->setText(u"改"_s); }, true},
-        {"line added", [](cl::test::SampleEditor& w) { pick(w, goodsLine(u"机油"_s, u"1"_s, u"1"_s)); },
+        {"line added", [](cl::test::SampleEditor& w) { pick(w, sampleLine(u"机油"_s, u"1"_s, u"1"_s)); },
          true},
         {"line edited",
          [](cl::test::SampleEditor& w) {
-             pick(w, goodsLine(u"机油"_s, u"1"_s, u"1"_s));
+             pick(w, sampleLine(u"机油"_s, u"1"_s, u"1"_s));
              w.saveAs(cl::SaveKind::Draft);
              w.linesModel()->setData(w.linesModel()->index(0, Price), u"2"_s);
          },
          true},
         {"saved after the change",
          [](cl::test::SampleEditor& w) {
-             pick(w, goodsLine(u"机油"_s, u"1"_s, u"1"_s));
+             pick(w, sampleLine(u"机油"_s, u"1"_s, u"1"_s));
              w.saveAs(cl::SaveKind::Draft);
          },
          false},
@@ -230,7 +210,7 @@ TEST_P(DocumentEditorTest, EscOnAChangedDocumentSavesDiscardsOrStays)
         auto window = shownEditor();
         window->openNew();
         window->remark->setText(u"未保存"_s);
-        pick(*window, goodsLine(u"机油"_s, u"2"_s, u"35.5"_s));
+        pick(*window, sampleLine(u"机油"_s, u"2"_s, u"35.5"_s));
         answers = {c.answer};
         QTest::keyClick(window->remark, Qt::Key_Escape);
         EXPECT_EQ(window->isVisible(), !c.closes) << int(c.answer);
@@ -261,8 +241,8 @@ TEST_P(DocumentEditorTest, FailedSaveKeepsTheEditorAsItWasAndStoresNothing)
         auto window = shownEditor();
         window->openNew();
         window->remark->setText(u"会失败"_s);
-        pick(*window, goodsLine(u"机油"_s, u"2"_s, u"35.5"_s));
-        pick(*window, goodsLine(u"滤芯"_s, QString::fromUtf16(c.badQuantity), u"12"_s));
+        pick(*window, sampleLine(u"机油"_s, u"2"_s, u"35.5"_s));
+        pick(*window, sampleLine(u"滤芯"_s, QString::fromUtf16(c.badQuantity), u"12"_s));
         QTest::keyClick(window->remark, c.key);
         ASSERT_EQ(messages.size(), 1) << c.failure;
         if (c.message) {
@@ -298,7 +278,7 @@ TEST_P(DocumentEditorTest, ServiceRefusesAnOperatorWithoutTheRightAndWritesNothi
     cl::test::SampleService service(db(), *catalog);
     cl::Document document;
     document.header.insert(u"remark"_s, u"无权限"_s);
-    document.lines << goodsLine(u"机油"_s, u"2"_s, u"35.5"_s);
+    document.lines << sampleLine(u"机油"_s, u"2"_s, u"35.5"_s);
     try {
         service.save(document, cl::SaveKind::Draft);
         ADD_FAILURE() << "saved without the right";
@@ -309,14 +289,14 @@ TEST_P(DocumentEditorTest, ServiceRefusesAnOperatorWithoutTheRightAndWritesNothi
     auto window = editor();
     window->openNew();
     window->remark->setText(u"无权限"_s);
-    pick(*window, goodsLine(u"机油"_s, u"2"_s, u"35.5"_s));
+    pick(*window, sampleLine(u"机油"_s, u"2"_s, u"35.5"_s));
     EXPECT_FALSE(window->saveAs(cl::SaveKind::Draft));
     EXPECT_EQ(messages, QStringList{cl::test::kSampleRefusal});
     EXPECT_EQ(window->linesModel()->rowCount(), 1);
     EXPECT_EQ(count(u"sample_primary"_s) + count(u"sample_secondary"_s) + journalRows(), 0);
 
     // With the right, the amount stored follows the line rule whatever the line carried.
-    cl::CurrentOperator::set({cl::kAdministratorId.toString(), u"管理员"_s});
+    logInAsAdministrator();
     document.lines.first().setNumber(u"amount"_s, *cl::Money::parse(u"999"));
     const cl::SavedDocument saved = service.save(document, cl::SaveKind::Draft);
     EXPECT_EQ(saved.notices, QStringList{cl::test::kSampleNotice});
@@ -342,7 +322,7 @@ TEST_P(DocumentEditorTest, PostedOrVoidedDocumentsAreReadOnly)
         db().execute(u"DELETE FROM sample_primary"_s);
         auto window = shownEditor();
         window->openNew();
-        pick(*window, goodsLine(u"机油"_s, u"2"_s, u"35.5"_s));
+        pick(*window, sampleLine(u"机油"_s, u"2"_s, u"35.5"_s));
         if (c.voidStatement || c.viewOnly) {
             ASSERT_TRUE(window->saveAs(cl::SaveKind::Draft)) << c.state;
             if (c.voidStatement) db().execute(QString::fromUtf16(c.voidStatement));
@@ -364,7 +344,7 @@ TEST_P(DocumentEditorTest, PostedOrVoidedDocumentsAreReadOnly)
         EXPECT_FALSE(viewer->remark->isEnabled()) << c.state;
         EXPECT_FALSE(viewer->linesModel()->setData(viewer->linesModel()->index(0, Quantity), u"5"_s))
             << c.state;
-        EXPECT_EQ(viewer->addLine(goodsLine(u"滤芯"_s, u"1"_s, u"1"_s)), -1) << c.state;
+        EXPECT_EQ(viewer->addLine(sampleLine(u"滤芯"_s, u"1"_s, u"1"_s)), -1) << c.state;
         viewer->linesView()->selectRow(0);
         viewer->removeCurrentLine();
         EXPECT_EQ(viewer->linesModel()->rowCount(), 1) << c.state;

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "common/schema_catalog.h"
+#include "main/core/framework/standard_form_context.h"
 #include "main/core/schema/new_database.h"
+#include "main/core/schema/reference_data.h"
+#include "main/core/services/current_operator.h"
 #include "tests/support/test_database.h"
 
 #include <memory>
@@ -43,6 +46,32 @@ protected:
     }
 
     std::unique_ptr<SchemaCatalog> catalog;
+};
+
+// A window test: the administrator is the current operator, and the program's own form context
+// records the headlines of its messages instead of showing them.
+class FormWindowTest : public FormDatabaseTest {
+protected:
+    void SetUp() override
+    {
+        FormDatabaseTest::SetUp();
+        if (IsSkipped()) return;
+        logInAsAdministrator();
+        context = standardFormContext(db(), *catalog);
+        context.tell = [this](const QString& headline, const QString&, QWidget*) { messages << headline; };
+    }
+    void TearDown() override
+    {
+        CurrentOperator::set({});
+        FormDatabaseTest::TearDown();
+    }
+    static void logInAsAdministrator()
+    {
+        CurrentOperator::set({kAdministratorId.toString(), QStringLiteral("管理员")});
+    }
+
+    FormContext context;
+    QStringList messages;
 };
 
 } // namespace cl::test

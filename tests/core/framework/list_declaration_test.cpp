@@ -73,16 +73,13 @@ protected:
     }
 };
 
-class ListDeclarationTest : public cl::test::FormDatabaseTest {
+class ListDeclarationTest : public cl::test::FormWindowTest {
 protected:
     void SetUp() override
     {
-        FormDatabaseTest::SetUp();
+        FormWindowTest::SetUp();
         if (IsSkipped()) return;
-        cl::CurrentOperator::set({cl::kAdministratorId.toString(), u"管理员"_s});
-        context = cl::standardFormContext(db(), *catalog);
         context.opening = {u"p_base_edit"_s, u"金额流水"_s, 0};
-        context.tell = [this](const QString& headline, const QString&, QWidget*) { messages << headline; };
         context.ask = [this](const QString& question, QWidget*) {
             questions << question;
             return answer;
@@ -93,11 +90,6 @@ protected:
             return int(QDialog::Accepted);
         };
         context.announce = [this](const QString& notice) { announced << notice; };
-    }
-    void TearDown() override
-    {
-        cl::CurrentOperator::set({});
-        FormDatabaseTest::TearDown();
     }
     // Type 5 is "其它", type 6 "开户"; way 0 is "现金", way 1 "银行卡".
     void addRow(const QString& id, const QDate& day, int way, const QString& remark, int type = 5,
@@ -121,8 +113,7 @@ protected:
         return db().scalar(u"SELECT defeasance FROM CashWater WHERE CashWaterid = ?"_s, {id}).toString();
     }
 
-    cl::FormContext context;
-    QStringList messages, questions, announced;
+    QStringList questions, announced;
     QList<cl::EditWindow::Mode> modes;
     std::function<void()> duringEditor;
     bool answer = true;
@@ -226,7 +217,7 @@ TEST_P(ListDeclarationTest, VoidingServiceRefusesAnOperatorWithoutTheRight)
     EXPECT_EQ(db().scalar(u"SELECT COUNT(*) FROM journal"_s).toInt(), 0);
 
     // With the right, a failing further step takes the flag and the journal row back with it.
-    cl::CurrentOperator::set({cl::kAdministratorId.toString(), u"管理员"_s});
+    logInAsAdministrator();
     cl::VoidTarget failing = target;
     failing.alsoInTransaction = [](cl::UnitOfWork& work, const QVariant&) {
         work.db().execute(u"UPDATE no_such_table SET x = 1"_s);

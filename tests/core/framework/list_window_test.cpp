@@ -76,26 +76,17 @@ private:
     cl::ListQuery query_;
 };
 
-class ListWindowTest : public cl::test::FormDatabaseTest {
+class ListWindowTest : public cl::test::FormWindowTest {
 protected:
     void SetUp() override
     {
-        FormDatabaseTest::SetUp();
+        FormWindowTest::SetUp();
         if (IsSkipped()) return;
-        cl::CurrentOperator::set({cl::kAdministratorId.toString(), u"管理员"_s});
-        // The program's own context, with the modal parts recorded instead.
-        context = cl::standardFormContext(db(), *catalog);
         context.opening = {u"p_base_edit"_s, u"金额流水"_s, 0};
-        context.tell = [this](const QString& headline, const QString&, QWidget*) { messages << headline; };
         context.askExcelFileName = [this](QWidget*) {
             ++fileQuestions;
             return dir.filePath(u"cash"_s); // the window adds ".xlsx"
         };
-    }
-    void TearDown() override
-    {
-        cl::CurrentOperator::set({});
-        FormDatabaseTest::TearDown();
     }
     void addSample()
     {
@@ -111,8 +102,6 @@ protected:
     }
     QPushButton* button(QWidget& window, const QString& name) { return window.findChild<QPushButton*>(name); }
 
-    cl::FormContext context;
-    QStringList messages;
     int fileQuestions = 0;
     QTemporaryDir dir;
 };
@@ -183,7 +172,7 @@ TEST_P(ListWindowTest, EditCommandsRunOnlyWithTheEditRight)
     EXPECT_EQ(list.adds + list.changes + list.deletes, 0);
 
     messages.clear();
-    cl::CurrentOperator::set({cl::kAdministratorId.toString(), u"管理员"_s});
+    logInAsAdministrator();
     QTest::mouseClick(button(list, u"btn2"_s), Qt::LeftButton);
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_TRUE(list.allowed());
@@ -203,7 +192,7 @@ TEST_P(ListWindowTest, ExcelNeedsTheRightAndRowsAndWritesEveryRow)
     EXPECT_EQ(fileQuestions, 0);
 
     messages.clear();
-    cl::CurrentOperator::set({cl::kAdministratorId.toString(), u"管理员"_s});
+    logInAsAdministrator();
     list.findChild<QComboBox*>(u"cbb1"_s)->setCurrentText(u"备注"_s);
     list.findChild<QLineEdit*>(u"edt_zhi"_s)->setText(u"no such remark"_s);
     list.search();

@@ -103,4 +103,16 @@ protected:
     std::optional<DocumentLine> newLine() override { return std::exchange(picked, std::nullopt); }
 };
 
+// The sample's line columns in order, and a line as the picker would hand it over.
+enum SampleColumn { Goods, Quantity, Price, Amount };
+
+inline DocumentLine sampleLine(const QString& goods, const QString& quantity, const QString& price)
+{
+    DocumentLine line;
+    line.values.insert(QStringLiteral("goods"), goods);
+    line.setNumber(QStringLiteral("quantity"), *Money::parse(quantity));
+    line.setNumber(QStringLiteral("price"), *Money::parse(price));
+    return line;
+}
+
 } // namespace cl::test
