@@ -83,7 +83,7 @@ ListWindow::ListWindow(FormContext context, QWidget* parent)
     QPushButton* add = addButton(ListButton::Add, u"btn1"_s, u"增加"_s);
     QPushButton* change = addButton(ListButton::Change, u"btn2"_s, u"修改"_s);
     QPushButton* remove = addButton(ListButton::Delete, u"btn3"_s, u"删除"_s);
-    QPushButton* view = addButton(ListButton::View, u"btn_view"_s, u"查看"_s);
+    QPushButton* view = addButton(ListButton::View, u"viewButton"_s, u"查看"_s);
     view->hide(); // offered by the lists that declare it
     QPushButton* excel = addButton(ListButton::Excel, u"btn9"_s, u"Excel"_s);
     buttonRow_->addWidget(makePrintMenuButton(searchPanel));

@@ -40,7 +40,7 @@ DocumentWindow::DocumentWindow(FormContext context, DocumentSpec spec,
     saveButton()->setText(spec_.saveText);
     if (!spec_.postText.isEmpty()) {
         postButton_ = new QPushButton(spec_.postText);
-        postButton_->setObjectName(u"btn_post"_s);
+        postButton_->setObjectName(u"postButton"_s);
         buttonRow()->insertWidget(buttonRow()->indexOf(saveButton()) + 1, postButton_);
         connect(postButton_, &QPushButton::clicked, this, [this] { post(); });
     }
@@ -93,10 +93,10 @@ void DocumentWindow::buildLayout()
             view_->setItemDelegateForColumn(i, new NumberDelegate(column.decimals, view_));
     }
 
-    addButton_->setObjectName(u"btn_addline"_s);
+    addButton_->setObjectName(u"addLineButton"_s);
     addButton_->setAccessibleName(u"添加明细"_s);
     addButton_->setToolTip(u"添加明细"_s);
-    removeButton_->setObjectName(u"btn_removeline"_s);
+    removeButton_->setObjectName(u"removeLineButton"_s);
     removeButton_->setAccessibleName(u"删除明细"_s);
     removeButton_->setToolTip(u"删除明细"_s);
     auto* lineButtons = new QHBoxLayout;
