@@ -5,7 +5,7 @@
 // through scripts/with-test-postgres.sh).
 #include "common/schema_catalog.h"
 #include "main/core/framework/export/grid_excel_command.h"
-#include "main/core/framework/export/xlsx_export.h"
+#include "main/core/framework/export/list_export.h"
 #include "main/core/framework/grid/list_query.h"
 #include "main/core/framework/guarded_application.h"
 #include "main/core/schema/new_database.h"
@@ -75,10 +75,11 @@ void exportToXlsx(benchmark::State& state, cl::Backend backend)
     context.tell = [&failure](const QString& headline, const QString& detail, QWidget*) {
         failure = headline + u' ' + detail;
     };
-    cl::XlsxLayout layout;
+    cl::ExportLayout layout;
     layout.columns = journal->query->columns();
     layout.columns.removeAll(journal->query->idColumn());
-    layout.numberColumns = {u"金额"_s};
+    layout.formats.insert(u"金额"_s, {cl::CellKind::Decimal, 2});
+    layout.sumColumns = {u"金额"_s};
     QTemporaryDir dir;
     QWidget window;
     qint64 worstLateMs = 0;

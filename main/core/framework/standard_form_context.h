@@ -32,8 +32,14 @@ inline FormContext standardFormContext(Database& db, SchemaCatalog& catalog)
     };
     context.runModal = [](QDialog& window) { return window.exec(); };
     context.askExcelFileName = [](QWidget* parent) {
-        return QFileDialog::getSaveFileName(parent, QStringLiteral("导出Excel"), QString(),
-                                            QStringLiteral("Excel 文件 (*.xlsx)"));
+        const QString csv = QStringLiteral("CSV 文件 (*.csv)");
+        QString chosen;
+        QString path = QFileDialog::getSaveFileName(parent, QStringLiteral("导出Excel"), QString(),
+                                                    QStringLiteral("Excel 文件 (*.xlsx);;") + csv, &chosen);
+        // A name typed without an extension takes the chosen kind's.
+        if (!path.isEmpty() && chosen == csv && !path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive))
+            path += QStringLiteral(".csv");
+        return path;
     };
     context.askYesNoCancel = [](const QString& question, QWidget* parent) {
         QMessageBox box(QMessageBox::Question, QStringLiteral("询问"), question, QMessageBox::NoButton,

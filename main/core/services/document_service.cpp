@@ -6,6 +6,7 @@
 #include "main/core/services/time_id.h"
 
 #include <QSqlRecord>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -20,10 +21,18 @@ QVariant sqlValue(const QVariant& value)
     return value;
 }
 
+QString q(const QString& checkedName)
+{
+    return SqlDialect::quoted(checkedName);
+}
+
 // "INSERT INTO t (a, b) VALUES (?, ?)" for checked names.
 QString insertStatement(const QString& table, const QStringList& columns)
 {
-    return u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(table, columns.join(u", "_s),
+    QStringList quoted;
+    for (const QString& column : columns)
+        quoted << q(column);
+    return u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(q(table), quoted.join(u", "_s),
                                                     QStringList(columns.size(), u"?"_s).join(u", "_s));
 }
 
@@ -72,8 +81,7 @@ SavedDocument DocumentService::save(const Document& document, SaveKind kind)
     } else {
         refuseLocked(stored.id);
     }
-    for (DocumentLine& line : stored.lines)
-        if (line.id.isEmpty()) line.id = tables_.linePrefix + timeBasedId();
+    assignNewLineIds(stored.lines);
     writeHeader(stored, isNew);
     replaceLines(stored);
     if (kind == SaveKind::Post) post(work, stored);
@@ -82,6 +90,19 @@ SavedDocument DocumentService::save(const Document& document, SaveKind kind)
     work.commit();
     stored.locked = kind == SaveKind::Post;
     return {stored, tables_.notices};
+}
+
+void DocumentService::assignNewLineIds(QList<DocumentLine>& lines) const
+{
+    // Ids drawn in one moment differ only in their random part; sorted and handed out in line
+    // order, they make a reopened document list its lines as they were entered (load orders by id).
+    QStringList ids;
+    for (const DocumentLine& line : lines)
+        if (line.id.isEmpty()) ids << tables_.linePrefix + timeBasedId();
+    std::sort(ids.begin(), ids.end());
+    auto next = ids.cbegin();
+    for (DocumentLine& line : lines)
+        if (line.id.isEmpty()) line.id = *next++;
 }
 
 void DocumentService::check(const Document&, SaveKind) {}
@@ -96,10 +117,12 @@ std::pair<QString, QString> DocumentService::journalEntry(const Document& stored
 
 void DocumentService::refuseLocked(const QString& id)
 {
-    QStringList read = tables_.lockedWhen;
-    read.prepend(tables_.headerKey);
+    QStringList read;
+    for (const QString& column : QStringList{tables_.headerKey} + tables_.lockedWhen)
+        read << q(column);
     QSqlQuery row = db_.exec(
-        u"SELECT %1 FROM %2 WHERE %3 = ?"_s.arg(read.join(u", "_s), tables_.header, tables_.headerKey), {id});
+        u"SELECT %1 FROM %2 WHERE %3 = ?"_s.arg(read.join(u", "_s), q(tables_.header), q(tables_.headerKey)),
+        {id});
     if (!row.next()) throw DocumentRefused(u"单据已不存在，不能保存"_s);
     for (int i = 1; i < read.size(); ++i)
         if (!row.value(i).toString().trimmed().isEmpty())
@@ -125,15 +148,15 @@ void DocumentService::writeHeader(const Document& document, bool isNew)
     if (columns.isEmpty()) return;
     QStringList assignments;
     for (const QString& column : columns)
-        assignments << column + u" = ?"_s;
-    db_.execute(
-        u"UPDATE %1 SET %2 WHERE %3 = ?"_s.arg(tables_.header, assignments.join(u", "_s), tables_.headerKey),
-        values << document.id);
+        assignments << q(column) + u" = ?"_s;
+    db_.execute(u"UPDATE %1 SET %2 WHERE %3 = ?"_s.arg(q(tables_.header), assignments.join(u", "_s),
+                                                       q(tables_.headerKey)),
+                values << document.id);
 }
 
 void DocumentService::replaceLines(const Document& document)
 {
-    db_.execute(u"DELETE FROM %1 WHERE %2 = ?"_s.arg(tables_.lines, tables_.lineOwner), {document.id});
+    db_.execute(u"DELETE FROM %1 WHERE %2 = ?"_s.arg(q(tables_.lines), q(tables_.lineOwner)), {document.id});
     for (const DocumentLine& line : document.lines) {
         QStringList columns{tables_.lineKey, tables_.lineOwner};
         QVariantList values{line.id, document.id};
@@ -151,7 +174,7 @@ Document DocumentService::load(const QString& id)
 {
     Document document;
     QSqlQuery header =
-        db_.exec(u"SELECT * FROM %1 WHERE %2 = ?"_s.arg(tables_.header, tables_.headerKey), {id});
+        db_.exec(u"SELECT * FROM %1 WHERE %2 = ?"_s.arg(q(tables_.header), q(tables_.headerKey)), {id});
     if (!header.next()) throw DocumentRefused(u"单据已不存在"_s);
     const QSqlRecord headerRecord = header.record();
     for (int i = 0; i < headerRecord.count(); ++i) {
@@ -170,10 +193,10 @@ Document DocumentService::load(const QString& id)
     header.finish();
 
     // Lines in the order they were made: their ids begin with the time they were made.
-    QSqlQuery lines =
-        db_.exec(u"SELECT * FROM %1 WHERE %2 = ? ORDER BY %3"_s.arg(
-                     tables_.lines, tables_.lineOwner, db_.dialect().binaryCollated(tables_.lineKey)),
-                 {id});
+    QSqlQuery lines = db_.exec(
+        u"SELECT * FROM %1 WHERE %2 = ? ORDER BY %3"_s.arg(q(tables_.lines), q(tables_.lineOwner),
+                                                           db_.dialect().binaryCollated(q(tables_.lineKey))),
+        {id});
     const QSqlRecord lineRecord = lines.record();
     while (lines.next()) {
         DocumentLine line;

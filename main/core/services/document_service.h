@@ -89,6 +89,7 @@ protected:
     SchemaCatalog& catalog() { return catalog_; }
 
 private:
+    void assignNewLineIds(QList<DocumentLine>& lines) const;
     void refuseLocked(const QString& id);
     void writeHeader(const Document& document, bool isNew);
     void replaceLines(const Document& document);

@@ -125,7 +125,7 @@ TEST_P(BackgroundWorkTest, ExportWritesEveryRowInListOrderAcrossChunkBorders)
     EXPECT_FALSE(QFile::exists(exported() + u".part"_s));
 
     const QString sheet = QString::fromUtf8(cl::test::readZipMember(exported(), "xl/worksheets/sheet1.xml"));
-    EXPECT_EQ(sheet.count(u"<row "_s), 12001); // the header and every row
+    EXPECT_EQ(sheet.count(u"<row "_s), 12002); // the header, every row and the footer
     QStringList remarks;
     static const QRegularExpression id(u"C1\\d{7}"_s);
     for (auto match = id.globalMatch(sheet); match.hasNext();)

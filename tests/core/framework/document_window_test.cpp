@@ -77,8 +77,7 @@ protected:
                          window.linesModel()->index(row, Quantity).data().toString() + u' ' +
                          window.linesModel()->index(row, Price).data().toString() + u' ' +
                          window.linesModel()->index(row, Amount).data().toString();
-        goods.sort();
-        return goods;
+        return goods; // in the order the lines were entered
     }
     int count(const QString& table) { return db().scalar(u"SELECT COUNT(*) FROM "_s + table).toInt(); }
     int journalRows()

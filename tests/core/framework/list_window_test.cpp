@@ -213,7 +213,7 @@ TEST_P(ListWindowTest, ExcelNeedsTheRightAndRowsAndWritesEveryRow)
     const QString sheet =
         QString::fromUtf8(cl::test::readZipMember(dir.filePath(u"cash.xlsx"_s), "xl/worksheets/sheet1.xml"));
     ASSERT_FALSE(sheet.isEmpty());
-    EXPECT_EQ(sheet.count(u"<row "_s), 4); // the header and three live rows
+    EXPECT_EQ(sheet.count(u"<row "_s), 5); // the header, three live rows and the footer
     EXPECT_TRUE(sheet.contains(u"O&apos;Brien&apos;s car"_s) || sheet.contains(u"O'Brien's car"_s));
     EXPECT_TRUE(sheet.contains(u"流水单号"_s));
     EXPECT_FALSE(sheet.contains(u"voided"_s));

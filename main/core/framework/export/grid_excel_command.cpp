@@ -1,7 +1,7 @@
 #include "main/core/framework/export/grid_excel_command.h"
 
 #include "main/core/framework/background/background_job.h"
-#include "main/core/framework/export/xlsx_export.h"
+#include "main/core/framework/export/list_export.h"
 #include "main/core/framework/grid/list_grid.h"
 #include "main/core/framework/grid/paged_list_model.h"
 
@@ -51,40 +51,40 @@ GridExport::GridExport(const FormContext& context, QWidget* window, const QStrin
     setObjectName(u"excelExport"_s);
 }
 
-void GridExport::start(const ListStatement& statement, const XlsxLayout& layout, qint64 expectedRows)
+void GridExport::start(const ListStatement& statement, const ExportLayout& layout, qint64 expectedRows)
 {
     showProgress(this, window_, expectedRows);
     const QString path = path_;
     QPointer<GridExport> self(this);
-    job_->start<qint64>(
-        *context_.db, u"excel-export"_s,
-        [statement, layout, path, self](JobContext& job) {
-            return exportListToXlsx(job.db(), statement, layout, path, [&job, self](qint64 rows) {
-                job.throwIfCancelled();
-                job.post([self, rows] {
-                    self->rowsWritten_ = rows;
-                    emit self->progressed(rows);
-                });
-            });
-        },
-        {.done =
-             [this](qint64 rows) {
-                 rowsWritten_ = rows;
-                 emit finished(rows);
-                 deleteLater();
-             },
-         .failed =
-             [this](const FailureText& failure) {
-                 const QString detail = failure.detail.isEmpty() ? failure.headline : failure.detail;
-                 context_.tell(kFailed, detail, window_);
-                 emit failed(kFailed, detail);
-                 deleteLater();
-             },
-         .cancelled =
-             [this] {
-                 emit cancelled();
-                 deleteLater();
-             }});
+    job_->start<qint64>(*context_.db, u"excel-export"_s,
+                        [statement, layout, path, self](JobContext& job) {
+                            return exportList(job.db(), statement, layout, path, [&job, self](qint64 rows) {
+                                job.throwIfCancelled();
+                                job.post([self, rows] {
+                                    self->rowsWritten_ = rows;
+                                    emit self->progressed(rows);
+                                });
+                            });
+                        },
+                        {.done =
+                             [this](qint64 rows) {
+                                 rowsWritten_ = rows;
+                                 emit finished(rows);
+                                 deleteLater();
+                             },
+                         .failed =
+                             [this](const FailureText& failure) {
+                                 const QString detail =
+                                     failure.detail.isEmpty() ? failure.headline : failure.detail;
+                                 context_.tell(kFailed, detail, window_);
+                                 emit failed(kFailed, detail);
+                                 deleteLater();
+                             },
+                         .cancelled =
+                             [this] {
+                                 emit cancelled();
+                                 deleteLater();
+                             }});
 }
 
 void GridExport::cancel()
@@ -102,11 +102,21 @@ GridExport* runGridExcelCommand(const FormContext& context, ListGrid& grid, QWid
         if (grid.model()->rowCount() == 0) return nullptr; // the first chunk is empty: so is the list
         QString path = context.askExcelFileName(window);
         if (path.isEmpty()) return nullptr;
-        if (!path.endsWith(u".xlsx"_s, Qt::CaseInsensitive)) path += u".xlsx"_s;
-        XlsxLayout layout;
+        const ExportFormat format = exportFormatOf(path);
+        if (format == ExportFormat::Xlsx && !path.endsWith(u".xlsx"_s, Qt::CaseInsensitive))
+            path += u".xlsx"_s;
+        // The file shows what the grid shows: its columns, their kinds and decimals, its footer.
+        ExportLayout layout;
+        layout.format = format;
         layout.columns = grid.visibleColumns();
-        layout.numberColumns = grid.gridLayout().sumColumns;
+        const PagedListModel& model = *grid.model();
+        for (const QString& column : layout.columns) {
+            const int at = model.columnIndex(column);
+            layout.formats.insert(column, {model.columnKind(at), model.columnDecimals(at)});
+        }
         layout.pixelWidths = grid.gridLayout().widths;
+        layout.countColumn = grid.gridLayout().countColumn;
+        layout.sumColumns = grid.gridLayout().sumColumns;
         const qint64 expected = grid.totalsPending() ? 0 : grid.totals().count;
         auto* exporting = new GridExport(context, window, path);
         exporting->start(grid.statement(), layout, expected);

@@ -11,7 +11,7 @@ namespace cl {
 class JobSlot;
 class ListGrid;
 struct ListStatement;
-struct XlsxLayout;
+struct ExportLayout;
 
 // An Excel export running on a worker with a connection of its own. The window stays usable;
 // a progress dialog shows the rows written so far and cancels. The outcome is told once: the
@@ -22,7 +22,7 @@ class GridExport : public QObject {
 public:
     GridExport(const FormContext& context, QWidget* window, const QString& path);
 
-    void start(const ListStatement& statement, const XlsxLayout& layout, qint64 expectedRows);
+    void start(const ListStatement& statement, const ExportLayout& layout, qint64 expectedRows);
     // Stops the export; the partial file is removed and `cancelled` follows.
     void cancel();
 
@@ -44,7 +44,8 @@ private:
 };
 
 // The "Excel" command of list and report windows: needs p_ExcelDerived_edit, does nothing on an
-// empty grid, asks for a file name and starts writing every row of the grid's statement.
+// empty grid, asks for a file name (".xlsx", or ".csv" for comma-separated text) and starts
+// writing every row of the grid's statement with its footer.
 // Returns the running export (a child of `window`), or nullptr when none was started.
 GridExport* runGridExcelCommand(const FormContext& context, ListGrid& grid, QWidget* window);
 
