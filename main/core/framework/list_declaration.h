@@ -181,4 +181,11 @@ struct ListDeclaration {
     int widthOf(const QString& column) const { return widths.value(column, defaultWidth); }
 };
 
+class ListQuery;
+struct GridLayout;
+
+// The grid of a declared list: hidden id and columns, widths, formats and footer, with every
+// name as the query's view spells it. Throws std::invalid_argument for a name it does not have.
+GridLayout gridLayoutOf(const ListDeclaration& declaration, const ListQuery& query);
+
 } // namespace cl

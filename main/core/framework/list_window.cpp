@@ -45,6 +45,22 @@ QDate rangeStart(DateRangeStart start, const QDate& today)
 
 } // namespace
 
+GridLayout gridLayoutOf(const ListDeclaration& declaration, const ListQuery& query)
+{
+    GridLayout layout;
+    layout.idColumn = query.idColumn();
+    layout.widths = declaration.widths;
+    layout.defaultWidth = declaration.defaultWidth;
+    for (const QString& column : declaration.hiddenColumnNames)
+        layout.hiddenColumns << query.gridColumn(column);
+    for (auto it = declaration.formats.cbegin(); it != declaration.formats.cend(); ++it)
+        layout.formats.insert(query.gridColumn(it.key()), it.value());
+    if (!declaration.countColumn.isEmpty()) layout.countColumn = query.gridColumn(declaration.countColumn);
+    for (const QString& column : declaration.sumColumnNames)
+        layout.sumColumns << query.gridColumn(column);
+    return layout;
+}
+
 ListWindow::ListWindow(FormContext context, QWidget* parent)
     : BaseDialog(parent)
     , context_(std::move(context))
@@ -138,19 +154,7 @@ void ListWindow::openList()
         searchField_->addItems(query_->searchFields());
         if (!declared_.preselectedSearch.isEmpty())
             searchField_->setCurrentIndex(qMax(0, searchField_->findText(declared_.preselectedSearch)));
-        GridLayout layout;
-        layout.idColumn = query_->idColumn();
-        layout.widths = declared_.widths;
-        layout.defaultWidth = declared_.defaultWidth;
-        for (auto it = declared_.formats.cbegin(); it != declared_.formats.cend(); ++it)
-            layout.formats.insert(query_->gridColumn(it.key()), it.value());
-        for (const QString& column : declared_.hiddenColumnNames)
-            layout.hiddenColumns << query_->gridColumn(column);
-        layout.countColumn =
-            declared_.countColumn.isEmpty() ? QString() : query_->gridColumn(declared_.countColumn);
-        for (const QString& column : declared_.sumColumnNames)
-            layout.sumColumns << query_->gridColumn(column);
-        grid_->setGridLayout(layout);
+        grid_->setGridLayout(gridLayoutOf(declared_, *query_));
         grid_->model()->setRowStyler(rowStyler());
         buildFilterControls();
         applyFilter();

@@ -14,7 +14,6 @@ namespace cl {
 struct PickerDeclaration {
     ListDeclaration list;
     QString captionText;
-    QStringList hiddenColumns;    // besides the id column
     QStringList chineseColumns;   // searched by text with a Chinese character (a name)
     QStringList codeColumns;      // searched by other text (pinyin initials, a number)
     QString typeColumn;           // the type code the tree filters by
@@ -34,7 +33,7 @@ struct PickerDeclaration {
     }
     PickerDeclaration& hide(const QStringList& columns)
     {
-        hiddenColumns << columns;
+        list.hide(columns);
         return *this;
     }
     PickerDeclaration& always(const ColumnCondition& condition)

@@ -18,7 +18,6 @@ PickerQuery::PickerQuery(Database& db, SchemaCatalog& catalog, const PickerDecla
     , chinese_(checked(spec.chineseColumns))
     , code_(spec.codeColumns.isEmpty() ? chinese_ : checked(spec.codeColumns))
     , typeColumn_(spec.tree ? list_.gridColumn(spec.typeColumn) : QString())
-    , hidden_(checked(spec.hiddenColumns) << list_.idColumn())
 {
     if (chinese_.isEmpty())
         throw std::invalid_argument(

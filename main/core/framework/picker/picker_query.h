@@ -17,8 +17,6 @@ public:
     PickerQuery(Database& db, SchemaCatalog& catalog, const PickerDeclaration& spec);
 
     const ListQuery& list() const { return list_; }
-    // The grid columns the picker hides, the id column among them, as the view spells them.
-    const QStringList& hiddenColumns() const { return hidden_; }
     // The columns a search text looks in.
     const QStringList& searchColumnsFor(QStringView text) const;
 
@@ -36,7 +34,6 @@ private:
     QStringList chinese_;
     QStringList code_;
     QString typeColumn_;
-    QStringList hidden_;
 };
 
 } // namespace cl

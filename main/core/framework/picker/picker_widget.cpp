@@ -75,14 +75,7 @@ void PickerWidget::open()
     opened_ = true;
     try {
         query_ = std::make_unique<PickerQuery>(*context_.db, *context_.catalog, spec_);
-        GridLayout layout;
-        layout.idColumn = query_->list().idColumn();
-        layout.widths = spec_.list.widths;
-        layout.defaultWidth = spec_.list.defaultWidth;
-        layout.hiddenColumns = query_->hiddenColumns();
-        if (!spec_.list.countColumn.isEmpty())
-            layout.countColumn = query_->list().gridColumn(spec_.list.countColumn);
-        grid_->setGridLayout(layout);
+        grid_->setGridLayout(gridLayoutOf(spec_.list, query_->list()));
         if (tree_) tree_->reload();
         typeCode_.clear();
         showRows(spec_.startsEmpty ? query_->empty() : query_->rows(searchBox_->text(), typeCode_));
