@@ -25,6 +25,8 @@ QFont defaultFont()
     QFont font;
     font.setFamilies({u"Noto Sans CJK SC"_s, u"Source Han Sans SC"_s, u"Microsoft YaHei"_s, u"SimSun"_s});
     font.setPointSizeF(10);
+    // Shaping swaps some Latin digits for glyphs the PDF cannot map back to text; forms need none.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
 

@@ -22,8 +22,8 @@ ReportData saleData(int lines)
     ReportRowSet set;
     set.columns = {u"序号"_s, u"货品名称"_s, u"规格型号"_s, u"单位"_s, u"单价"_s, u"数量"_s, u"金额"_s};
     for (int i = 1; i <= lines; ++i)
-        set.rows.append({QString::number(i), u"货品%1"_s.arg(i, 4, 10, QChar(u'0')), u"型号-%1"_s.arg(i), u"个"_s,
-                         u"12.50"_s, u"2.000"_s, u"25.00"_s});
+        set.rows.append({QString::number(i), u"货品%1"_s.arg(i, 4, 10, QChar(u'0')), u"型号-%1"_s.arg(i),
+                         u"个"_s, u"12.50"_s, u"2.000"_s, u"25.00"_s});
     data.setRowSet(1, set);
     return data;
 }

@@ -27,9 +27,17 @@ QImage pageImage(const PreparedReport& report, int index)
     return image;
 }
 
-// Collapses the layout's spacing so that texts can be searched for as written.
+// Collapses the layout's spacing so that texts can be searched for as written. Qt's PDF writer
+// maps a glyph shared by an ideograph and a radical back to the radical (车 reads as ⻋); the
+// Kangxi radicals fold back under NFKC, the simplified ones of the supplement by this table.
 QString squeezed(QString text)
 {
+    text.replace(u'⼾', u'户'); // NFKC would give the traditional 戶
+    text = text.normalized(QString::NormalizationForm_KC);
+    const QString radicals = u"⻋⻚⻓⻔⻅⻉⻜⻢⻥⻦⻮⻆⻘"_s;
+    const QString ideographs = u"车页长门见贝飞马鱼鸟齐角青"_s;
+    for (qsizetype i = 0; i < radicals.size(); ++i)
+        text.replace(radicals[i], ideographs[i]);
     return text.remove(QRegularExpression(u"\\s+"_s));
 }
 
@@ -141,7 +149,7 @@ TEST(ReportOutput, AReceiptIsOnePageEightyMillimetresWideAsLongAsItsContent)
     const auto size = QRegularExpression(u"Page size:\\s+([\\d.]+) x ([\\d.]+) pts"_s)
                           .match(test::popplerTool(u"pdfinfo"_s, u"pos_sale_40_lines.pdf"_s));
     ASSERT_TRUE(size.hasMatch());
-    EXPECT_NEAR(size.captured(1).toDouble(), 226.77, 0.1);
+    EXPECT_NEAR(size.captured(1).toDouble(), 226.77, 0.5); // pdfinfo rounds
     EXPECT_NEAR(size.captured(2).toDouble(), long_.pageSizeMm().height() * 72 / 25.4, 0.5);
 
     // The last line ends near the bottom of the page: no wasted paper below it.

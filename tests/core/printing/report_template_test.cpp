@@ -144,7 +144,7 @@ TEST(PageSetup, ReadsTheMetaContent)
         EXPECT_EQ(again.value().toText(), setup.value().toText());
     }
     for (const QString& bad : {u"size=Letter"_s, u"orientation=up"_s, u"margin=-1mm"_s, u"margin=1 2 3"_s,
-                              u"margin=abc"_s, u"colour=red"_s}) {
+                               u"margin=abc"_s, u"colour=red"_s}) {
         const auto setup = PageSetup::fromText(bad);
         EXPECT_FALSE(setup.ok()) << bad.toStdString();
     }
@@ -155,7 +155,7 @@ TEST(ReportPath, OnlyPlainTemplateNamesBesideTheProgram)
     EXPECT_EQ(reportPath(u"/opt/cl"_s, u"sale.frf"_s), u"/opt/cl/report/sale.frf"_s);
     EXPECT_EQ(reportPath(u"/opt/cl/"_s, u"Pos_balance.FRF"_s), u"/opt/cl/report/Pos_balance.FRF"_s);
     for (const QString& bad : {u""_s, u"../sale.frf"_s, u"a/sale.frf"_s, u"a\\sale.frf"_s, u"C:sale.frf"_s,
-                              u"sale.txt"_s, u".frf"_s})
+                               u"sale.txt"_s, u".frf"_s})
         EXPECT_THROW(reportPath(u"/opt/cl"_s, bad), std::invalid_argument) << bad.toStdString();
 }
 
