@@ -11,6 +11,8 @@ class QWidget;
 
 namespace cl {
 
+class ReportData;
+
 // What the base windows need from the program: the connection, the schema catalogue, the
 // operator's rights and the way messages are shown and file names asked. The main program
 // passes the system message box and the file dialog; tests record instead of blocking.
@@ -34,6 +36,8 @@ struct FormContext {
     std::function<QString(QWidget* parent)> askExcelFileName; // empty text: the user cancelled
     // Tells the other workstations (and this one) that records changed; called after a commit.
     std::function<void(const QString& notice)> announce;
+    // Shows a template filled with the data in the print preview (the report folder's file).
+    std::function<void(const QString& templateFile, const ReportData& data, QWidget* parent)> printPreview;
     Opening opening;
     // The unsaved-changes question: "是" saves, "否" discards, "取消" stays; unset: 取消.
     enum class Reply { Yes, No, Cancel };

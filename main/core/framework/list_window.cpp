@@ -6,11 +6,13 @@
 #include "main/core/framework/grid/list_grid.h"
 #include "main/core/framework/grid/paged_list_model.h"
 #include "main/core/framework/grid/ruled_table_view.h"
+#include "main/core/framework/grid_print_command.h"
 #include "main/core/framework/print_menu.h"
 #include "main/core/services/failure_text.h"
 #include "main/core/services/record_voiding.h"
 #include "main/core/services/rights_check.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -142,6 +144,11 @@ void ListWindow::openList()
     for (auto it = buttons_.cbegin(); it != buttons_.cend(); ++it)
         it.value()->setVisible(declared_.shows(it.key()));
     findChild<QToolButton*>(u"btn8"_s)->setVisible(declared_.shows(ListButton::Print));
+    if (!declared_.reportTemplateName.isEmpty()) {
+        QAction* print = findChild<QAction*>(u"print_report"_s);
+        print->setEnabled(true);
+        connect(print, &QAction::triggered, this, &ListWindow::printList, Qt::UniqueConnection);
+    }
     // Other workstations' saves reach the open list as a LAN notice: read again, keep the row.
     for (const QString& notice : declared_.refreshNotices)
         NoticeRegistry::instance().join(notice, this, [this] { refresh(); });
@@ -391,6 +398,16 @@ void ListWindow::exportExcel()
     if (GridExport* exporting = runGridExcelCommand(context_, *grid_, this))
         connect(exporting, &GridExport::finished, this,
                 [this](qint64 rows) { statusBar_->showMessage(u"已导出 %1 条记录"_s.arg(rows)); });
+}
+
+void ListWindow::printList()
+{
+    runGridPrintCommand(context_, *grid_, declared_.reportTemplateName, printVariables(), this);
+}
+
+QHash<QString, QString> ListWindow::printVariables() const
+{
+    return {};
 }
 
 void ListWindow::tell(const QString& headline, const QString& detail)

@@ -40,6 +40,8 @@ public:
     void refresh();
     // Exports every row of the grid (Excel).
     void exportExcel();
+    // Prints every row of the grid with the declared template (打印报表).
+    void printList();
 
     ListGrid* grid() const { return grid_; }
     // The result of the last rights check of 增加/修改/删除.
@@ -57,6 +59,9 @@ protected:
     // Why the record may not be changed or voided (a text shown instead), empty when it may.
     virtual QString changeRefusal(const ListRow& record) const;
     virtual QString voidRefusal(const ListRow& record) const;
+
+    // The variables the printed form gets beside the rows (the company name and the like).
+    virtual QHash<QString, QString> printVariables() const;
 
     // The standard command flows; a list overrides one where its Part asks for more.
     virtual void onAdd();

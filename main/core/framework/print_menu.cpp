@@ -14,13 +14,11 @@ QToolButton* makePrintMenuButton(QWidget* parent)
     button->setText(u"打印"_s);
     button->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(button);
-    menu->setToolTipsVisible(true);
     for (const auto& [name, text] :
          {std::pair{u"print_report"_s, u"打印报表"_s}, {u"design_style"_s, u"设计样式"_s}}) {
         QAction* action = menu->addAction(text);
         action->setObjectName(name);
         action->setEnabled(false);
-        action->setToolTip(u"报表打印模块尚未安装"_s);
     }
     button->setMenu(menu);
     return button;

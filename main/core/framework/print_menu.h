@@ -5,8 +5,8 @@ class QWidget;
 
 namespace cl {
 
-// The "打印" menu button with "打印报表" and "设计样式". Printing is provided by the report
-// engine; until a window connects these actions they stay disabled and say so.
+// The "打印" menu button with "打印报表" (print_report) and "设计样式" (design_style). Both are
+// disabled until the window enables the ones it has (a window without a printed form has none).
 QToolButton* makePrintMenuButton(QWidget* parent);
 
 } // namespace cl

@@ -4,6 +4,8 @@
 // windows library, which links the form framework, so only programs that link both include it.
 
 #include "main/core/framework/form_context.h"
+#include "main/core/printing/preview/tfrm_print.h"
+#include "main/core/printing/report_path.h"
 #include "main/core/services/rights_check.h"
 #include "main/core/windows/system_message_box.h"
 
@@ -40,6 +42,10 @@ inline FormContext standardFormContext(Database& db, SchemaCatalog& catalog)
         if (!path.isEmpty() && chosen == csv && !path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive))
             path += QStringLiteral(".csv");
         return path;
+    };
+    context.printPreview = [context](const QString& templateFile, const ReportData& data, QWidget* parent) {
+        Tfrm_print preview(context, PreviewHooks::standard(), parent);
+        if (preview.showTemplate(reportPath(context.db->programDir(), templateFile), data)) preview.exec();
     };
     context.askYesNoCancel = [](const QString& question, QWidget* parent) {
         QMessageBox box(QMessageBox::Question, QStringLiteral("询问"), question, QMessageBox::NoButton,

@@ -4,6 +4,7 @@
 #include "main/core/framework/grid/ruled_table_view.h"
 #include "main/core/framework/list_window.h"
 #include "main/core/framework/standard_form_context.h"
+#include "main/core/printing/report_data.h"
 #include "main/core/schema/reference_data.h"
 #include "main/core/services/current_operator.h"
 #include "main/core/services/failure_text.h"
@@ -11,6 +12,7 @@
 #include "tests/core/framework/form_fixture.h"
 #include "tests/support/accessibility_check.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -59,6 +61,7 @@ protected:
             .without({cl::ListButton::Print})
             .withViewButton()
             .onDoubleClick(cl::RowActivation::View)
+            .report(u"cashwater.frf"_s)
             .voids({u"CashWater"_s, u"CashWaterid"_s, u"金额流水"_s, {}});
     }
     std::unique_ptr<cl::EditWindow> createEditor(cl::EditWindow::Mode mode,
@@ -67,6 +70,7 @@ protected:
         editorsOpened.append({mode, record.text(u"备注"_s)});
         return std::make_unique<NoteEditor>(context());
     }
+    QHash<QString, QString> printVariables() const override { return {{u"companyname"_s, u"澄岚汽修"_s}}; }
     QString voidRefusal(const cl::ListRow& record) const override
     {
         return record.text(u"流水类型"_s) == u"开户"_s ? u"开户流水不能删除"_s : QString();
@@ -90,6 +94,9 @@ protected:
             return int(QDialog::Accepted);
         };
         context.announce = [this](const QString& notice) { announced << notice; };
+        context.printPreview = [this](const QString& file, const cl::ReportData& data, QWidget*) {
+            printed.append({file, data});
+        };
     }
     // Type 5 is "其它", type 6 "开户"; way 0 is "现金", way 1 "银行卡".
     void addRow(const QString& id, const QDate& day, int way, const QString& remark, int type = 5,
@@ -116,6 +123,7 @@ protected:
     QStringList questions, announced;
     QList<cl::EditWindow::Mode> modes;
     std::function<void()> duringEditor;
+    QList<std::pair<QString, cl::ReportData>> printed;
     bool answer = true;
     const QDate today = QDate::currentDate();
     const QDate lastMonth = QDate(today.year(), today.month(), 1).addDays(-1);
@@ -256,6 +264,41 @@ TEST_P(ListDeclarationTest, EditorsOpenInTheirModeAndTheListReadsWhatTheySaved)
     QTest::mouseClick(list.button(cl::ListButton::Change), Qt::LeftButton);
     EXPECT_EQ(modes.size(), 4);
     EXPECT_EQ(messages, QStringList{kNoEditRight});
+}
+
+TEST_P(ListDeclarationTest, PrintHandsTheListsRowsAsShownToTheDeclaredTemplate)
+{
+    if (IsSkipped()) return;
+    CashPaidList list(context);
+    list.openList();
+    auto* print = list.findChild<QAction*>(u"print_report"_s);
+    ASSERT_TRUE(print->isEnabled());
+    EXPECT_FALSE(list.findChild<QAction*>(u"design_style"_s)->isEnabled()); // no designer yet
+    print->trigger();
+    EXPECT_TRUE(printed.isEmpty()); // an empty list prints nothing
+
+    addRow(u"A"_s, today, 0, u"first"_s);
+    addRow(u"B"_s, today, 0, u"second"_s);
+    list.refresh();
+    cl::CurrentOperator::set({u"NOBODY"_s, u"无权限"_s});
+    print->trigger();
+    EXPECT_EQ(messages, QStringList{u"对不起,您没权限打印报表!请与系统管理员联系!"_s});
+    EXPECT_TRUE(printed.isEmpty());
+
+    logInAsAdministrator();
+    print->trigger();
+    ASSERT_EQ(printed.size(), 1);
+    EXPECT_EQ(printed[0].first, u"cashwater.frf"_s);
+    const cl::ReportData& data = printed[0].second;
+    EXPECT_EQ(data.variables().value(u"companyname"_s), u"澄岚汽修"_s);
+    ASSERT_TRUE(data.rowSet(1).has_value());
+    const cl::ReportRowSet& rows = *data.rowSet(1);
+    EXPECT_FALSE(rows.columns.contains(u"操作员"_s)); // hidden in the grid, left out of the print
+    ASSERT_EQ(rows.rows.size(), 2);
+    const int remark = int(rows.columns.indexOf(u"备注"_s));
+    const int amount = int(rows.columns.indexOf(u"金额"_s));
+    EXPECT_EQ(rows.rows[0].value(remark), u"second"_s);
+    EXPECT_EQ(rows.rows[0].value(amount), u"1.000"_s); // as the grid shows it
 }
 
 CL_INSTANTIATE_FOR_BACKENDS(ListDeclarationTest);
