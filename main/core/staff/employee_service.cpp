@@ -178,7 +178,8 @@ std::optional<StaffRefusal> EmployeeService::voidEmployee(const QString& id)
 {
     RightsCheck(db_, catalog_).require(kEditKey);
     if (id == kAdministratorId) return StaffRefusal{u"对不起！员工:管理员是系统固有，不能被删除"_s, {}};
-    if (!RecordVoiding(db_, catalog_).voidRecord(kEditKey, {u"worker"_s, u"workerid"_s, {}, {}}, id))
+    if (!load(id) ||
+        !RecordVoiding(db_, catalog_).voidRecord(kEditKey, {u"worker"_s, u"workerid"_s, {}, {}}, id))
         return StaffRefusal{u"该员工已不存在或已被删除"_s, {}};
     return std::nullopt;
 }

@@ -56,6 +56,8 @@ protected:
         type(editor, u"edt_pwd"_s, u"secret1"_s);
         type(editor, u"edt_pwd2"_s, u"secret1"_s);
         child<QComboBox>(editor, u"cbb_department"_s)->setCurrentText(u"系统管理"_s);
+        auto* groups = child<QComboBox>(editor, u"cbb_rightsgroup"_s);
+        groups->setCurrentIndex(groups->findText(u"管理员"_s));
     }
     static QTreeWidgetItem* findGroup(QTreeWidget* tree, const QString& name)
     {
