@@ -37,6 +37,8 @@ QDate rangeStart(DateRangeStart start, const QDate& today)
     switch (start) {
     case DateRangeStart::Today:
         return today;
+    case DateRangeStart::ThreeDaysAgo:
+        return today.addDays(-3);
     case DateRangeStart::ThirtyDaysAgo:
         return today.addDays(-30);
     case DateRangeStart::MonthStart:

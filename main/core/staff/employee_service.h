@@ -1,0 +1,44 @@
+#pragma once
+
+#include "common/schema_catalog.h"
+#include "main/core/staff/employee.h"
+#include "main/core/staff/staff_refusal.h"
+
+#include <optional>
+
+namespace cl {
+
+inline const QString kEmployeeJournalModule = QStringLiteral("员工资料");
+
+// Reads, saves and voids employees. Every write checks the operator's right itself, runs in one
+// transaction with its journal row, and throws DbError when the database refuses it.
+class EmployeeService {
+public:
+    EmployeeService(Database& db, SchemaCatalog& catalog)
+        : db_(db)
+        , catalog_(catalog)
+    {}
+
+    // The live employee with this id; nullopt when there is none.
+    std::optional<Employee> load(const QString& id);
+
+    // Adds a new employee with a password (stored only as a salted hash). Returns the refusal of
+    // the first check that fails, else nothing and `employee.id` holds the new id. A failed
+    // write leaves a "失败" journal row and is thrown on.
+    std::optional<StaffRefusal> add(Employee& employee, const QString& password, const QString& confirmation);
+    // Saves the changes to an existing employee; his password is not touched here.
+    std::optional<StaffRefusal> change(const Employee& employee);
+
+    // Voids an employee; the built-in administrator is refused. Throws DbError.
+    std::optional<StaffRefusal> voidEmployee(const QString& id);
+
+private:
+    std::optional<StaffRefusal> checkCommonFields(const Employee& employee, const QString& ownId);
+    void writeEmployee(const Employee& employee, const QString& passwordHash, bool adding);
+    void journalFailure();
+
+    Database& db_;
+    SchemaCatalog& catalog_;
+};
+
+} // namespace cl

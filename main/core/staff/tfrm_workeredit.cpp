@@ -1,0 +1,281 @@
+#include "main/core/staff/tfrm_workeredit.h"
+
+#include "main/core/schema/reference_data.h"
+#include "main/core/security/password_rule.h"
+#include "main/core/services/failure_text.h"
+#include "main/core/staff/employee_service.h"
+#include "main/core/staff/fresh_combo_boxes.h"
+#include "main/core/staff/rights_group_panel.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace cl {
+
+namespace {
+
+const QString kAdministratorName = u"管理员"_s;
+// A date box at this date shows nothing: the date is not known.
+const QDate kNoDate(1900, 1, 1);
+
+QLineEdit* lineEdit(const QString& name)
+{
+    auto* edit = new QLineEdit;
+    edit->setObjectName(name);
+    return edit;
+}
+
+QDateEdit* dateEdit(const QString& name)
+{
+    auto* edit = new QDateEdit;
+    edit->setObjectName(name);
+    edit->setCalendarPopup(true);
+    edit->setMinimumDate(kNoDate);
+    edit->setSpecialValueText(u" "_s);
+    edit->setDate(kNoDate);
+    return edit;
+}
+
+QComboBox* fixedChoice(const QString& name, const QStringList& values)
+{
+    auto* box = new QComboBox;
+    box->setObjectName(name);
+    box->addItems(values);
+    return box;
+}
+
+QDate dateOf(const QDateEdit* edit)
+{
+    return edit->date() == kNoDate ? QDate() : edit->date();
+}
+
+} // namespace
+
+Tfrm_workeredit::Tfrm_workeredit(FormContext context, const QString& employeeId, QWidget* parent)
+    : EditWindow(std::move(context), parent)
+    , tabs_(new QTabWidget)
+    , name_(lineEdit(u"edt_workername"_s))
+    , code_(lineEdit(u"edt_workercode"_s))
+    , sex_(fixedChoice(u"cbb_sex"_s, {u"男"_s, u"女"_s}))
+    , idCard_(lineEdit(u"edt_idcard"_s))
+    , birthday_(dateEdit(u"dtp_birthday"_s))
+    , joined_(dateEdit(u"dtp_comedate"_s))
+    , position_(new FreshLookupComboBox(*this->context().db, LookupKind::Position))
+    , department_(new FreshLookupComboBox(*this->context().db, LookupKind::Department))
+    , tel_(lineEdit(u"edt_tel"_s))
+    , cellphone_(lineEdit(u"edt_cellphone"_s))
+    , address_(lineEdit(u"edt_address"_s))
+    , remark_(new QPlainTextEdit)
+    , password_(lineEdit(u"edt_pwd"_s))
+    , confirmation_(lineEdit(u"edt_pwd2"_s))
+    , rightsGroup_(new FreshComboBox)
+    , state_(fixedChoice(u"cbb_state"_s, {u"正常"_s, u"停用"_s}))
+    , rightsPanel_(new RightsGroupPanel(this->context()))
+{
+    setWindowTitle(u"员工资料编辑"_s);
+    position_->setObjectName(u"cbb_position"_s);
+    department_->setObjectName(u"cbb_department"_s);
+    rightsGroup_->setObjectName(u"cbb_rightsgroup"_s);
+    remark_->setObjectName(u"mem_remark"_s);
+    const auto readFailed = [this] {
+        const FailureText failure = describeCurrentFailure();
+        tell(failure.headline, failure.detail);
+    };
+    static_cast<FreshLookupComboBox*>(position_)->onReadFailure = readFailed;
+    static_cast<FreshLookupComboBox*>(department_)->onReadFailure = readFailed;
+    auto* groups = static_cast<FreshComboBox*>(rightsGroup_);
+    groups->reload = [this] { reloadRightsGroups(); };
+    groups->onReadFailure = readFailed;
+
+    auto* page = new QVBoxLayout(fieldPanel());
+    page->setContentsMargins(0, 0, 0, 0);
+    page->addWidget(tabs_);
+    tabs_->addTab(buildDataTab(), u"员工资料"_s);
+    tabs_->addTab(rightsPanel_, u"权限组设置"_s);
+    connect(rightsPanel_, &RightsGroupPanel::groupsChanged, this, [this] {
+        try {
+            reloadRightsGroups();
+        } catch (...) {
+            const FailureText failure = describeCurrentFailure();
+            tell(failure.headline, failure.detail);
+        }
+    });
+
+    position_->reload();
+    department_->reload();
+    reloadRightsGroups();
+    if (!employeeId.isEmpty()) {
+        const std::optional<Employee> found =
+            EmployeeService(*this->context().db, *this->context().catalog).load(employeeId);
+        if (!found) throw std::runtime_error("该员工已不存在或已被删除");
+        loaded_ = *found;
+    } else {
+        loaded_.sex = u"男"_s;
+        loaded_.state = u"正常"_s;
+    }
+    showEmployee(loaded_);
+    rightsPanel_->load(loaded_.rightsGroupId);
+    resize(760, 480);
+}
+
+QWidget* Tfrm_workeredit::buildDataTab()
+{
+    auto* tab = new QWidget;
+    auto* grid = new QGridLayout(tab);
+    grid->setHorizontalSpacing(10);
+    int row = 0;
+    int column = 0;
+    // Required fields have red labels: the refusal "红色字体为必填项" points at them.
+    const auto add = [&](const QString& text, QWidget* field, bool required = false) {
+        auto* label = new QLabel(text);
+        label->setBuddy(field);
+        if (required) label->setStyleSheet(u"color: red"_s);
+        grid->addWidget(label, row, column * 2);
+        grid->addWidget(field, row, column * 2 + 1);
+        if (++column == 2) {
+            column = 0;
+            ++row;
+        }
+    };
+    add(u"员工姓名:"_s, name_, true);
+    add(u"员工编号:"_s, code_, true);
+    add(u"性       别:"_s, sex_);
+    add(u"身份证号:"_s, idCard_);
+    add(u"出生年月:"_s, birthday_);
+    add(u"进司时间:"_s, joined_);
+    add(u"所任职务:"_s, position_);
+    add(u"工作部门:"_s, department_, true);
+    add(u"固定电话:"_s, tel_);
+    add(u"移动电话:"_s, cellphone_);
+    add(u"家庭地址:"_s, address_);
+    add(u"权  限  组:"_s, rightsGroup_, true);
+    add(u"密        码:"_s, password_, true);
+    add(u"确认密码:"_s, confirmation_, true);
+    add(u"状       态:"_s, state_);
+    auto* remarkLabel = new QLabel(u"其它备注:"_s);
+    remarkLabel->setBuddy(remark_);
+    grid->addWidget(remarkLabel, ++row, 0, Qt::AlignTop);
+    grid->addWidget(remark_, row, 1, 1, 3);
+    grid->setRowStretch(row, 1);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+
+    for (QLineEdit* box : {password_, confirmation_}) {
+        box->setEchoMode(QLineEdit::Password);
+        box->setMaxLength(kMaxPasswordLength);
+        box->setToolTip(u"%1到%2个字符"_s.arg(kMinPasswordLength).arg(kMaxPasswordLength));
+    }
+    remark_->setTabChangesFocus(true);
+    return tab;
+}
+
+void Tfrm_workeredit::reloadRightsGroups()
+{
+    const int chosen =
+        rightsGroup_->currentData().isValid() ? rightsGroup_->currentData().toInt() : loaded_.rightsGroupId;
+    const QList<RightsGroup> groups = RightsGroupService(*context().db, *context().catalog).groups();
+    rightsGroup_->clear();
+    for (const RightsGroup& group : groups)
+        rightsGroup_->addItem(group.name, group.id);
+    rightsGroup_->setCurrentIndex(rightsGroup_->findData(chosen));
+}
+
+void Tfrm_workeredit::showEmployee(const Employee& e)
+{
+    name_->setText(e.name);
+    code_->setText(e.code);
+    sex_->setCurrentIndex(qMax(0, sex_->findText(e.sex)));
+    idCard_->setText(e.idCard);
+    birthday_->setDate(e.birthday.isValid() ? e.birthday : kNoDate);
+    joined_->setDate(e.joined.isValid() ? e.joined : kNoDate);
+    position_->setValue(e.position);
+    department_->setValue(e.department);
+    tel_->setText(e.tel);
+    cellphone_->setText(e.cellphone);
+    address_->setText(e.address);
+    remark_->setPlainText(e.remark);
+    rightsGroup_->setCurrentIndex(rightsGroup_->findData(e.rightsGroupId));
+    state_->setCurrentIndex(qMax(0, state_->findText(e.state)));
+}
+
+Employee Tfrm_workeredit::employee() const
+{
+    Employee e;
+    e.id = loaded_.id;
+    e.name = name_->text();
+    e.code = code_->text();
+    e.sex = sex_->currentText();
+    e.idCard = idCard_->text();
+    e.birthday = dateOf(birthday_);
+    e.joined = dateOf(joined_);
+    e.position = position_->value();
+    e.department = department_->value();
+    e.tel = tel_->text();
+    e.cellphone = cellphone_->text();
+    e.address = address_->text();
+    e.remark = remark_->toPlainText();
+    e.rightsGroupId = rightsGroup_->currentData().toInt();
+    e.state = state_->currentText();
+    return e;
+}
+
+void Tfrm_workeredit::showEvent(QShowEvent* event)
+{
+    applyMode();
+    EditWindow::showEvent(event);
+}
+
+void Tfrm_workeredit::applyMode()
+{
+    const bool viewing = mode() == Mode::View;
+    rightsPanel_->setReadOnly(viewing);
+    // A password is set when the employee is created; afterwards only by the employee himself.
+    for (QLineEdit* box : {password_, confirmation_})
+        box->setEnabled(mode() == Mode::Add);
+    rightsGroup_->setEnabled(!(loaded_.id == kAdministratorId && mode() != Mode::Add));
+    name_->setReadOnly(name_->text() == kAdministratorName);
+}
+
+bool Tfrm_workeredit::save()
+{
+    Employee e = employee();
+    std::optional<StaffRefusal> refusal;
+    try {
+        EmployeeService service(*context().db, *context().catalog);
+        refusal = mode() == Mode::Add ? service.add(e, password_->text(), confirmation_->text())
+                                      : service.change(e);
+    } catch (...) {
+        // Nothing was saved: the user sees why and keeps what he typed.
+        const FailureText failure = describeCurrentFailure();
+        tell(failure.headline, failure.detail);
+        return false;
+    }
+    if (refusal) {
+        tell(refusal->headline, refusal->detail);
+        if (refusal->clearPasswords) {
+            password_->clear();
+            confirmation_->clear();
+            password_->setFocus();
+        }
+        return false;
+    }
+    accept();
+    return true;
+}
+
+void Tfrm_workeredit::tell(const QString& headline, const QString& detail)
+{
+    if (context().tell) context().tell(headline, detail, this);
+}
+
+} // namespace cl

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "main/core/framework/edit_window.h"
+#include "main/core/staff/employee.h"
+
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QPlainTextEdit;
+class QTabWidget;
+
+namespace cl {
+
+class LookupComboBox;
+class RightsGroupPanel;
+
+// The employee editor: his data on the first tab, the rights groups and their rights on the
+// second. A failed save is shown and the window stays open with everything typed.
+class Tfrm_workeredit : public EditWindow {
+    Q_OBJECT
+public:
+    // `employeeId` empty: a new employee. Throws DbError, or std::runtime_error when the
+    // employee is no longer there.
+    Tfrm_workeredit(FormContext context, const QString& employeeId, QWidget* parent = nullptr);
+
+    QTabWidget* tabs() const { return tabs_; }
+    RightsGroupPanel* rightsPanel() const { return rightsPanel_; }
+    // What the fields hold now, as the service would save it.
+    Employee employee() const;
+
+protected:
+    bool save() override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QWidget* buildDataTab();
+    void showEmployee(const Employee& e);
+    void reloadRightsGroups();
+    void applyMode();
+    void tell(const QString& headline, const QString& detail = {});
+
+    Employee loaded_;
+    QTabWidget* tabs_;
+    QLineEdit* name_;
+    QLineEdit* code_;
+    QComboBox* sex_;
+    QLineEdit* idCard_;
+    QDateEdit* birthday_;
+    QDateEdit* joined_;
+    LookupComboBox* position_;
+    LookupComboBox* department_;
+    QLineEdit* tel_;
+    QLineEdit* cellphone_;
+    QLineEdit* address_;
+    QPlainTextEdit* remark_;
+    QLineEdit* password_;
+    QLineEdit* confirmation_;
+    QComboBox* rightsGroup_;
+    QComboBox* state_;
+    RightsGroupPanel* rightsPanel_;
+};
+
+} // namespace cl

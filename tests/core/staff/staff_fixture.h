@@ -1,0 +1,53 @@
+#pragma once
+
+#include "main/core/services/current_operator.h"
+#include "main/core/staff/employee_service.h"
+#include "tests/core/framework/form_fixture.h"
+
+namespace cl::test {
+
+// A database with the administrator logged in, and the helpers the staff tests share.
+class StaffTest : public FormWindowTest {
+protected:
+    // An employee with every required field filled, in the built-in administrator group.
+    static Employee newEmployee(const QString& name, const QString& code)
+    {
+        Employee e;
+        e.name = name;
+        e.code = code;
+        e.department = QStringLiteral("系统管理");
+        e.rightsGroupId = 1;
+        e.state = QStringLiteral("正常");
+        e.sex = QStringLiteral("男");
+        return e;
+    }
+    QString addEmployee(const QString& name, const QString& code)
+    {
+        Employee e = newEmployee(name, code);
+        EXPECT_FALSE(
+            EmployeeService(db(), *catalog).add(e, QStringLiteral("secret1"), QStringLiteral("secret1")));
+        return e.id;
+    }
+    int count(const QString& sql, const QVariantList& params = {})
+    {
+        return db().scalar(sql, params).toInt();
+    }
+    // Makes the database refuse every new or changed employee row, as a failing server would.
+    // `statement` is "INSERT" or "UPDATE".
+    void refuseEmployeeWrites(const QString& statement)
+    {
+        if (db().backend() == Backend::Sqlite) {
+            db().execute(QStringLiteral("CREATE TRIGGER refuse_worker BEFORE %1 ON worker "
+                                        "BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                             .arg(statement));
+        } else {
+            db().execute(QStringLiteral("CREATE FUNCTION refuse_worker() RETURNS trigger AS $$ "
+                                        "BEGIN RAISE EXCEPTION 'refused'; END $$ LANGUAGE plpgsql"));
+            db().execute(QStringLiteral("CREATE TRIGGER refuse_worker BEFORE %1 ON worker "
+                                        "FOR EACH ROW EXECUTE FUNCTION refuse_worker()")
+                             .arg(statement));
+        }
+    }
+};
+
+} // namespace cl::test
