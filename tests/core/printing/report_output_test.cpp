@@ -79,11 +79,23 @@ TEST(ReportOutput, SampleFormsCarryTheirValuesAndRowsIntoThePdf)
                                  u"货品0003"_s,
                                  u"12.50"_s,
                                  u"25.00"_s};
+    // The employee list as its grid hands it over.
+    ReportData employees;
+    employees.setVariable(u"companyname"_s, u"澄岚汽车维修有限公司"_s);
+    employees.setRowSet(1, {{u"员工编号"_s, u"员工姓名"_s, u"性别"_s, u"身份证号"_s, u"职务"_s, u"部门"_s,
+                             u"固定电话"_s, u"移动电话"_s, u"权限组"_s, u"状态"_s},
+                            {{u"WK888"_s, u"管理员"_s, u""_s, u""_s, u""_s, u"系统管理"_s, u""_s, u""_s,
+                              u"管理员"_s, u"正常"_s},
+                             {u"W002"_s, u"李四"_s, u"男"_s, u"330100199001011234"_s, u"技师"_s, u"维修部"_s,
+                              u""_s, u"13800000000"_s, u"技师组"_s, u"正常"_s}}});
+    const QStringList employeeValues{u"员工信息表"_s, u"WK888"_s,       u"系统管理"_s, u"W002"_s,
+                                     u"李四"_s,       u"13800000000"_s, u"技师组"_s};
     const struct {
         QString templateName;
         ReportData data;
         QStringList values;
     } cases[] = {
+        {u"worker.frf"_s, employees, employeeValues},
         {u"qualified_td.frf"_s, certificate, certificateValues},
         {u"sale.frf"_s, saleData(3), saleValues + QStringList{u"型号-2"_s, u"第1页/共1页"_s}},
         {u"pos_sale.frf"_s, saleData(3), saleValues},
