@@ -5,6 +5,7 @@
 #include "main/core/login/tfrm_login.h"
 #include "main/core/mainwindow/tfrm_main.h"
 #include "main/core/security/password_source.h"
+#include "main/core/settings/settings_commands.h"
 #include "main/core/tdm.h"
 #include "main/core/windows/system_message_box.h"
 #include "main/core/windows/tfrm_wel.h"
@@ -133,6 +134,7 @@ int main(int argc, char* argv[])
     // Each subsystem makes the commands whose windows it has live.
     cl::CommandCatalogue commands = cl::CommandCatalogue::standard();
     cl::registerCoreCommands(commands);
+    cl::registerSettingsCommands(commands);
     cl::Tfrm_main window(std::move(commands), environment,
                          {dm.ini().commPort(), dm.ini().openCommPortAtStart()}, dm.serial(), hooks);
     window.start();

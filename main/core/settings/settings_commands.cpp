@@ -1,0 +1,46 @@
+#include "main/core/settings/settings_commands.h"
+
+#include "main/core/settings/tfrm_base.h"
+#include "main/core/settings/tfrm_company.h"
+#include "main/core/settings/tfrm_companyinformation.h"
+#include "main/core/settings/tfrm_default.h"
+
+using namespace Qt::StringLiterals;
+
+namespace cl {
+
+namespace {
+
+void provideLookupEditor(CommandCatalogue& catalogue, const QString& commandId, LookupKind kind)
+{
+    catalogue.provideWindow(
+        commandId, [kind](const CommandEnvironment& env, const Command&, QWidget* parent) {
+            return std::make_unique<Tfrm_base>(env.form, LookupTable::ofKind(kind), parent);
+        });
+}
+
+} // namespace
+
+void registerSettingsCommands(CommandCatalogue& catalogue)
+{
+    provideLookupEditor(catalogue, u"汽车品牌"_s, LookupKind::CarBrand);
+    provideLookupEditor(catalogue, u"汽车颜色"_s, LookupKind::CarColor);
+    provideLookupEditor(catalogue, u"维修类型"_s, LookupKind::MaintainType);
+    provideLookupEditor(catalogue, u"保险公司"_s, LookupKind::InsuranceCompany);
+    provideLookupEditor(catalogue, u"部门工组"_s, LookupKind::Department);
+    provideLookupEditor(catalogue, u"货位编辑"_s, LookupKind::Storage);
+    catalogue.provideWindow(u"默认值设置"_s,
+                            [](const CommandEnvironment& env, const Command&, QWidget* parent) {
+                                return std::make_unique<Tfrm_default>(env.form, env.programDir, parent);
+                            });
+    catalogue.provideWindow(u"公司信息设置"_s,
+                            [](const CommandEnvironment& env, const Command&, QWidget* parent) {
+                                return std::make_unique<Tfrm_company>(env.form, parent);
+                            });
+    catalogue.provideWindow(u"当前电脑信息"_s,
+                            [](const CommandEnvironment&, const Command&, QWidget* parent) {
+                                return std::make_unique<Tfrm_CompanyInformation>(parent);
+                            });
+}
+
+} // namespace cl
