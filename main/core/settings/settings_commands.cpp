@@ -4,6 +4,7 @@
 #include "main/core/settings/tfrm_company.h"
 #include "main/core/settings/tfrm_companyinformation.h"
 #include "main/core/settings/tfrm_default.h"
+#include "main/core/settings/tfrm_typeedit.h"
 
 using namespace Qt::StringLiterals;
 
@@ -19,6 +20,14 @@ void provideLookupEditor(CommandCatalogue& catalogue, const QString& commandId, 
         });
 }
 
+void provideTypeEditor(CommandCatalogue& catalogue, const QString& commandId, TypeTree tree)
+{
+    catalogue.provideWindow(commandId,
+                            [tree](const CommandEnvironment& env, const Command&, QWidget* parent) {
+                                return std::make_unique<Tfrm_typeedit>(env.form, tree, parent);
+                            });
+}
+
 } // namespace
 
 void registerSettingsCommands(CommandCatalogue& catalogue)
@@ -29,6 +38,8 @@ void registerSettingsCommands(CommandCatalogue& catalogue)
     provideLookupEditor(catalogue, u"保险公司"_s, LookupKind::InsuranceCompany);
     provideLookupEditor(catalogue, u"部门工组"_s, LookupKind::Department);
     provideLookupEditor(catalogue, u"货位编辑"_s, LookupKind::Storage);
+    provideTypeEditor(catalogue, u"货品类型"_s, TypeTree::Goods);
+    provideTypeEditor(catalogue, u"维修项目分类"_s, TypeTree::Items);
     catalogue.provideWindow(u"默认值设置"_s,
                             [](const CommandEnvironment& env, const Command&, QWidget* parent) {
                                 return std::make_unique<Tfrm_default>(env.form, env.programDir, parent);
