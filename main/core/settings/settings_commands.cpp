@@ -1,6 +1,7 @@
 #include "main/core/settings/settings_commands.h"
 
 #include "main/core/settings/tfrm_base.h"
+#include "main/core/settings/tfrm_cartypeview.h"
 #include "main/core/settings/tfrm_company.h"
 #include "main/core/settings/tfrm_companyinformation.h"
 #include "main/core/settings/tfrm_default.h"
@@ -38,6 +39,12 @@ void registerSettingsCommands(CommandCatalogue& catalogue)
     provideLookupEditor(catalogue, u"保险公司"_s, LookupKind::InsuranceCompany);
     provideLookupEditor(catalogue, u"部门工组"_s, LookupKind::Department);
     provideLookupEditor(catalogue, u"货位编辑"_s, LookupKind::Storage);
+    catalogue.provideWindow(u"汽车类型"_s,
+                            [](const CommandEnvironment& env, const Command&, QWidget* parent) {
+                                FormContext form = env.form;
+                                form.opening.caption = u"汽车类型查看"_s;
+                                return std::make_unique<Tfrm_cartypeview>(form, parent);
+                            });
     provideTypeEditor(catalogue, u"货品类型"_s, TypeTree::Goods);
     provideTypeEditor(catalogue, u"维修项目分类"_s, TypeTree::Items);
     catalogue.provideWindow(u"默认值设置"_s,
