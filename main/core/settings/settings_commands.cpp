@@ -1,10 +1,12 @@
 #include "main/core/settings/settings_commands.h"
 
+#include "common/cl_ini.h"
 #include "main/core/settings/tfrm_base.h"
 #include "main/core/settings/tfrm_cartypeview.h"
 #include "main/core/settings/tfrm_company.h"
 #include "main/core/settings/tfrm_companyinformation.h"
 #include "main/core/settings/tfrm_default.h"
+#include "main/core/settings/tfrm_initialize.h"
 #include "main/core/settings/tfrm_typeedit.h"
 
 using namespace Qt::StringLiterals;
@@ -55,6 +57,10 @@ void registerSettingsCommands(CommandCatalogue& catalogue)
                             [](const CommandEnvironment& env, const Command&, QWidget* parent) {
                                 return std::make_unique<Tfrm_company>(env.form, parent);
                             });
+    catalogue.provideWindow(u"初始化数据库"_s, [](const CommandEnvironment& env, const Command&,
+                                                  QWidget* parent) {
+        return std::make_unique<Tfrm_initialize>(env.form, ClIni::load(env.programDir).cipherKey(), parent);
+    });
     catalogue.provideWindow(u"当前电脑信息"_s,
                             [](const CommandEnvironment&, const Command&, QWidget* parent) {
                                 return std::make_unique<Tfrm_CompanyInformation>(parent);
