@@ -1,5 +1,7 @@
 #include "main/core/framework/grid/list_grid.h"
 #include "main/core/framework/grid/paged_list_model.h"
+#include "main/core/framework/picker/car_pickers.h"
+#include "main/core/framework/picker/picker_dialog.h"
 #include "main/core/services/car_types.h"
 #include "main/core/settings/tfrm_cartypeview.h"
 #include "tests/core/settings/settings_fixture.h"
@@ -7,6 +9,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -83,6 +86,33 @@ TEST_P(CarTypesTest, TheListAddsRefusesADuplicateAndDeletesAfterAsking)
     EXPECT_EQ(view.grid()->model()->rowCount(), 0);
     EXPECT_EQ(pricesOf(id), 0);
     EXPECT_TRUE(cl::test::unnamedControls(view).isEmpty());
+}
+
+TEST_P(CarTypesTest, BrandAndTypePickersSearchOnEveryChangeAndTellTheChosenName)
+{
+    if (IsSkipped()) return;
+    db().execute(u"DELETE FROM base WHERE carbrand <> ''"_s);
+    db().execute(u"INSERT INTO base (id, carbrand) VALUES ('B1', '丰田'), ('B2', '本田'), ('B3', '大众')"_s);
+    db().execute(u"INSERT INTO base (id, unit) VALUES ('B4', '田')"_s); // not a brand
+    db().execute(u"INSERT INTO cartype (cartypeid, cartype) VALUES ('CTP1', '轿车'), ('CTP2', '货车')"_s);
+
+    cl::PickerDialog brands(context, cl::carBrandPicker());
+    brands.picker()->open();
+    EXPECT_EQ(brands.picker()->grid()->model()->rowCount(), 3);
+    brands.picker()->searchBox()->setText(u"田"_s);
+    EXPECT_EQ(brands.picker()->grid()->model()->rowCount(), 2);
+    brands.picker()->searchBox()->setText(u"' OR '1'='1"_s);
+    EXPECT_EQ(brands.picker()->grid()->model()->rowCount(), 0);
+    EXPECT_TRUE(cl::test::unnamedControls(brands).isEmpty());
+
+    context.runModal = [](QDialog& window) {
+        auto& picker = static_cast<cl::PickerDialog&>(window);
+        picker.picker()->open();
+        picker.picker()->searchBox()->setText(u"货"_s);
+        QTest::keyClick(picker.picker()->searchBox(), Qt::Key_Return);
+        return picker.result();
+    };
+    EXPECT_EQ(cl::chooseCarType(context), std::optional<QString>(u"货车"_s));
 }
 
 CL_INSTANTIATE_FOR_BACKENDS(CarTypesTest);
