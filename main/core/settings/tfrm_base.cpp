@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -19,6 +20,26 @@ namespace {
 constexpr int kIdColumn = 0;
 constexpr int kValueColumn = 1;
 constexpr int kColumnWidth = 180;
+
+// Cell editors carry the column's caption, so a screen reader names the value being typed.
+class NamedCellDelegate : public QStyledItemDelegate {
+public:
+    NamedCellDelegate(QString name, QObject* parent)
+        : QStyledItemDelegate(parent)
+        , name_(std::move(name))
+    {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (editor) editor->setAccessibleName(name_);
+        return editor;
+    }
+
+private:
+    QString name_;
+};
 
 } // namespace
 
@@ -50,6 +71,7 @@ Tfrm_base::Tfrm_base(FormContext context, LookupTable table, QWidget* parent)
     view_->setObjectName(u"cxgrdtab1"_s);
     view_->setAccessibleName(t.caption);
     view_->setModel(model_);
+    view_->setItemDelegate(new NamedCellDelegate(t.caption, view_));
     view_->setColumnHidden(kIdColumn, true);
     view_->setColumnWidth(kValueColumn, kColumnWidth);
     view_->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -60,6 +60,7 @@ ListDeclaration Tfrm_cartypeview::declaration() const
         .idColumn(u"cartypeid"_s)
         .columnWidth(200)
         .countUnder(kNameColumn)
+        .without({ListButton::Print}) // car types have no printed form
         .onDoubleClick(RowActivation::Change);
 }
 

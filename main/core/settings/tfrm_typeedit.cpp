@@ -148,9 +148,14 @@ void Tfrm_typeedit::renameItem(QTreeWidgetItem* item)
     } catch (...) {
         const FailureText failure = describeCurrentFailure();
         context().tell(failure.headline, failure.detail, this);
-        const int id = nodeIdOf(item);
-        load(); // back to what the database holds
-        selectNode(id, false);
+        // Back to what the database holds, once the tree has finished with the edited item.
+        QMetaObject::invokeMethod(
+            this,
+            [this, id = nodeIdOf(item)] {
+                load();
+                selectNode(id, false);
+            },
+            Qt::QueuedConnection);
     }
 }
 
