@@ -53,7 +53,7 @@ TEST_P(InitialisationTest, TransactionsGoClientsGoodsAndStaffStay)
     EXPECT_EQ(count(u"client"_s), 1);
     EXPECT_EQ(count(u"goods"_s), 1);
     EXPECT_EQ(count(u"worker"_s), 2);
-    EXPECT_EQ(db().scalar(u"SELECT description FROM journal WHERE module = ? AND result = ?"_s,
+    EXPECT_EQ(db().scalar(u"SELECT describes FROM journal WHERE modul = ? AND result = ?"_s,
                           {u"初始化程序"_s, u"成功"_s})
                   .toString(),
               u"用户管理员"_s);
@@ -71,7 +71,7 @@ TEST_P(InitialisationTest, BasicDataKeepsTheBuiltInAdministrator)
     EXPECT_EQ(count(u"goods"_s), 0);
     EXPECT_EQ(count(u"entrust"_s), 1); // transactions were not asked for
     // The journal was emptied; only the entry of this initialisation remains.
-    EXPECT_EQ(column(u"SELECT module FROM journal"_s), QStringList{u"初始化程序"_s});
+    EXPECT_EQ(column(u"SELECT modul FROM journal"_s), QStringList{u"初始化程序"_s});
 }
 
 TEST_P(InitialisationTest, OnlyTheAdministratorsPasswordStartsIt)

@@ -76,7 +76,7 @@ TEST_P(DefaultsWindowTest, SavedSettingsAreReadBackFromTheDatabaseAndTheWorkstat
     EXPECT_EQ(stored(u"zerostockflag"_s).toInt(), 1);
     EXPECT_EQ(stored(u"BalancePwd"_s).toInt(), 0);
     EXPECT_EQ(stored(u"SwitchCarcId"_s), u"3735928559"_s);
-    EXPECT_EQ(db().scalar(u"SELECT COUNT(*) FROM journal WHERE module = ? AND result = ?"_s,
+    EXPECT_EQ(db().scalar(u"SELECT COUNT(*) FROM journal WHERE modul = ? AND result = ?"_s,
                           {u"默认值设置"_s, u"设置成功"_s})
                   .toInt(),
               1);
