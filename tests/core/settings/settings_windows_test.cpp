@@ -2,6 +2,7 @@
 #include "main/core/services/company_settings.h"
 #include "main/core/services/default_values.h"
 #include "main/core/services/rights_check.h"
+#include "main/core/settings/settings_commands.h"
 #include "main/core/settings/tfrm_company.h"
 #include "main/core/settings/tfrm_companyinformation.h"
 #include "main/core/settings/tfrm_default.h"
@@ -148,3 +149,14 @@ TEST(LocalInformationTest, ShowsTheComputerNameAndItsFirstAddress)
 }
 
 } // namespace
+
+TEST(SettingsCommandsTest, MakesTheSettingsCommandsLive)
+{
+    cl::CommandCatalogue catalogue = cl::CommandCatalogue::standard();
+    cl::registerSettingsCommands(catalogue);
+    for (const QString& id : {u"汽车品牌"_s, u"汽车颜色"_s, u"维修类型"_s, u"保险公司"_s, u"部门工组"_s,
+                              u"货位编辑"_s, u"货品类型"_s, u"维修项目分类"_s, u"汽车类型"_s, u"默认值设置"_s,
+                              u"公司信息设置"_s, u"初始化数据库"_s, u"当前电脑信息"_s})
+        EXPECT_TRUE(catalogue.find(id)->isLive()) << id.toStdString();
+    EXPECT_FALSE(catalogue.find(u"短信参数设置"_s)->isLive()); // not one of these windows
+}
