@@ -6,6 +6,7 @@
 #include "main/core/mainwindow/tfrm_main.h"
 #include "main/core/security/password_source.h"
 #include "main/core/staff/staff_commands.h"
+#include "main/core/settings/settings_commands.h"
 #include "main/core/tdm.h"
 #include "main/core/windows/system_message_box.h"
 #include "main/core/windows/tfrm_wel.h"
@@ -135,6 +136,7 @@ int main(int argc, char* argv[])
     cl::CommandCatalogue commands = cl::CommandCatalogue::standard();
     cl::registerCoreCommands(commands);
     cl::registerStaffCommands(commands);
+    cl::registerSettingsCommands(commands);
     cl::Tfrm_main window(std::move(commands), environment,
                          {dm.ini().commPort(), dm.ini().openCommPortAtStart()}, dm.serial(), hooks);
     window.start();

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "main/core/services/current_operator.h"
+#include "tests/core/framework/form_fixture.h"
+
+#include <QDialog>
+
+namespace cl::test {
+
+// A settings window test: questions are answered by `answer` and recorded, modal windows are
+// recorded instead of shown, LAN notices are recorded.
+class SettingsWindowTest : public FormWindowTest {
+protected:
+    void SetUp() override
+    {
+        FormWindowTest::SetUp();
+        if (IsSkipped()) return;
+        context.ask = [this](const QString& question, QWidget*) {
+            questions << question;
+            return answer;
+        };
+        context.runModal = [](QDialog&) { return int(QDialog::Rejected); };
+        context.announce = [this](const QString& notice) { announced << notice; };
+    }
+    // An operator whose rights group has no rights row: every rights key is refused.
+    void logInWithoutRights()
+    {
+        db().execute(QStringLiteral("INSERT INTO worker (workerid, workercode, workername, rightsgroupid) "
+                                    "VALUES ('YG2', 'N2', '小李', 99)"));
+        CurrentOperator::set({QStringLiteral("YG2"), QStringLiteral("小李")});
+    }
+    QStringList column(const QString& sql, const QVariantList& params = {})
+    {
+        QSqlQuery query = db().exec(sql, params);
+        QStringList values;
+        while (query.next())
+            values << query.value(0).toString();
+        return values;
+    }
+
+    QStringList questions, announced;
+    bool answer = true;
+};
+
+} // namespace cl::test
