@@ -8,6 +8,7 @@
 #include "main/core/framework/grid/ruled_table_view.h"
 #include "main/core/framework/grid_print_command.h"
 #include "main/core/framework/print_menu.h"
+#include "main/core/services/company_settings.h"
 #include "main/core/services/failure_text.h"
 #include "main/core/services/record_voiding.h"
 #include "main/core/services/rights_check.h"
@@ -409,7 +410,8 @@ void ListWindow::printList()
 
 QHash<QString, QString> ListWindow::printVariables() const
 {
-    return {};
+    // Every printed form carries the shop's name as its heading.
+    return {{u"companyname"_s, CompanySettings(*context_.db, *context_.catalog).companyName()}};
 }
 
 void ListWindow::tell(const QString& headline, const QString& detail)

@@ -60,7 +60,7 @@ protected:
     virtual QString changeRefusal(const ListRow& record) const;
     virtual QString voidRefusal(const ListRow& record) const;
 
-    // The variables the printed form gets beside the rows (the company name and the like).
+    // The variables the printed form gets beside the rows: the company name, and what a list adds.
     virtual QHash<QString, QString> printVariables() const;
 
     // The standard command flows; a list overrides one where its Part asks for more.

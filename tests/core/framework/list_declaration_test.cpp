@@ -70,7 +70,12 @@ protected:
         editorsOpened.append({mode, record.text(u"备注"_s)});
         return std::make_unique<NoteEditor>(context());
     }
-    QHash<QString, QString> printVariables() const override { return {{u"companyname"_s, u"澄岚汽修"_s}}; }
+    QHash<QString, QString> printVariables() const override
+    {
+        QHash<QString, QString> variables = ListWindow::printVariables();
+        variables.insert(u"period"_s, u"本月"_s);
+        return variables;
+    }
     QString voidRefusal(const cl::ListRow& record) const override
     {
         return record.text(u"流水类型"_s) == u"开户"_s ? u"开户流水不能删除"_s : QString();
@@ -286,11 +291,13 @@ TEST_P(ListDeclarationTest, PrintHandsTheListsRowsAsShownToTheDeclaredTemplate)
     EXPECT_TRUE(printed.isEmpty());
 
     logInAsAdministrator();
+    db().execute(u"UPDATE defaultvalue SET s_companyname = ? WHERE defaultvalueid = 1"_s, {u"澄岚汽修"_s});
     print->trigger();
     ASSERT_EQ(printed.size(), 1);
     EXPECT_EQ(printed[0].first, u"cashwater.frf"_s);
     const cl::ReportData& data = printed[0].second;
-    EXPECT_EQ(data.variables().value(u"companyname"_s), u"澄岚汽修"_s);
+    EXPECT_EQ(data.variables().value(u"companyname"_s), u"澄岚汽修"_s); // the shop's name as set
+    EXPECT_EQ(data.variables().value(u"period"_s), u"本月"_s);
     ASSERT_TRUE(data.rowSet(1).has_value());
     const cl::ReportRowSet& rows = *data.rowSet(1);
     EXPECT_FALSE(rows.columns.contains(u"操作员"_s)); // hidden in the grid, left out of the print
