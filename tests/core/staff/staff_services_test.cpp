@@ -1,6 +1,9 @@
 #include "common/unit_of_work.h"
+#include "main/core/login/login_service.h"
+#include "main/core/mainwindow/command_catalogue.h"
 #include "main/core/schema/column_descriptions.h"
 #include "main/core/security/password_hash.h"
+#include "main/core/services/current_operator.h"
 #include "main/core/services/rights_check.h"
 #include "main/core/staff/journal_cleanup.h"
 #include "main/core/staff/rights_group_service.h"
@@ -259,5 +262,40 @@ TEST(RightsTree, GroupsAndLabelsComeFromTheDescriptions)
         shown += int(branch.rights.size());
     EXPECT_EQ(shown, 3);
 }
+
+} // namespace
+
+namespace {
+
+// What the shop's administrator does first: a new rights group with two chosen rights, an
+// employee in it; the employee logs in and may open exactly those commands (beside the ones
+// every operator may open).
+class NewOperatorTest : public cl::test::StaffTest {};
+
+TEST_P(NewOperatorTest, AnEmployeeOfANewGroupOpensExactlyTheCommandsOfHisRights)
+{
+    if (IsSkipped()) return;
+    RightsGroupService groups(db(), *catalog);
+    const int group = groups.addGroup(0);
+    ASSERT_FALSE(groups.renameGroup(group, u"前台"_s));
+    ASSERT_FALSE(groups.saveRights(group, {{u"p_worker_view"_s, true}, {u"p_journal_view"_s, true}}));
+    Employee clerk = newEmployee(u"王小红"_s, u"101"_s);
+    clerk.rightsGroupId = group;
+    ASSERT_FALSE(EmployeeService(db(), *catalog).add(clerk, u"clerk-pass1"_s, u"clerk-pass1"_s));
+
+    cl::CurrentOperator::set({});
+    cl::LoginService login(db(), u"hjxpq_rl"_s, [] { return QStringList{u"192.168.1.23"_s}; });
+    ASSERT_FALSE(login.logIn(u"王小红"_s, u"clerk-pass1"_s));
+    ASSERT_EQ(cl::CurrentOperator::name(), u"王小红"_s);
+
+    cl::RightsCheck rights(db(), *catalog);
+    const cl::CommandCatalogue catalogue = cl::CommandCatalogue::standard();
+    QStringList open;
+    for (const cl::Command& command : catalogue.commands())
+        if (!command.rightsKey.isEmpty() && rights.isGranted(command.rightsKey)) open << command.id;
+    EXPECT_EQ(open, (QStringList{u"员工信息"_s, u"日志查看"_s}));
+}
+
+CL_INSTANTIATE_FOR_BACKENDS(NewOperatorTest);
 
 } // namespace
