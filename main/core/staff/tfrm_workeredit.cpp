@@ -3,6 +3,8 @@
 #include "main/core/schema/reference_data.h"
 #include "main/core/security/password_rule.h"
 #include "main/core/services/failure_text.h"
+#include "main/core/services/rights_check.h"
+#include "main/core/settings/tfrm_base.h"
 #include "main/core/staff/employee_service.h"
 #include "main/core/staff/fresh_combo_boxes.h"
 #include "main/core/staff/rights_group_panel.h"
@@ -10,6 +12,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -128,6 +131,43 @@ Tfrm_workeredit::Tfrm_workeredit(FormContext context, const QString& employeeId,
     resize(760, 480);
 }
 
+QWidget* Tfrm_workeredit::withEditorButton(QWidget* field, const QString& name, const QString& accessibleName,
+                                           std::function<void()> open)
+{
+    auto* box = new QWidget;
+    box->setProperty("input", QVariant::fromValue(field));
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(2);
+    auto* button = new QPushButton(u"…"_s);
+    button->setObjectName(name);
+    button->setAccessibleName(accessibleName);
+    button->setToolTip(accessibleName);
+    button->setFixedWidth(28);
+    row->addWidget(field, 1);
+    row->addWidget(button);
+    connect(button, &QPushButton::clicked, this, std::move(open));
+    return box;
+}
+
+void Tfrm_workeredit::openLookupEditor(LookupKind kind, LookupComboBox* box, bool needsBaseRight)
+{
+    try {
+        if (needsBaseRight && !context().isGranted(u"p_base_edit"_s)) {
+            context().tell(kNoEditRightText, {}, this);
+            return;
+        }
+        Tfrm_base editor(context(), LookupTable::ofKind(kind), this);
+        context().runModal(editor);
+        const QString chosen = box->currentText();
+        box->reload(); // the values as the editor left them; the typed value stays
+        box->setCurrentText(chosen);
+    } catch (...) {
+        const FailureText failure = describeCurrentFailure();
+        context().tell(failure.headline, failure.detail, this);
+    }
+}
+
 QWidget* Tfrm_workeredit::buildDataTab()
 {
     auto* tab = new QWidget;
@@ -138,7 +178,9 @@ QWidget* Tfrm_workeredit::buildDataTab()
     // Required fields have red labels: the refusal "红色字体为必填项" points at them.
     const auto add = [&](const QString& text, QWidget* field, bool required = false) {
         auto* label = new QLabel(text);
-        label->setBuddy(field);
+        // A field with an editor button beside it names its input as the buddy.
+        const QVariant input = field->property("input");
+        label->setBuddy(input.isValid() ? input.value<QWidget*>() : field);
         if (required) label->setStyleSheet(u"color: red"_s);
         grid->addWidget(label, row, column * 2);
         grid->addWidget(field, row, column * 2 + 1);
@@ -153,8 +195,13 @@ QWidget* Tfrm_workeredit::buildDataTab()
     add(u"身份证号:"_s, idCard_);
     add(u"出生年月:"_s, birthday_);
     add(u"进司时间:"_s, joined_);
-    add(u"所任职务:"_s, position_);
-    add(u"工作部门:"_s, department_, true);
+    add(u"所任职务:"_s, withEditorButton(position_, u"positionEditorButton"_s, u"编辑职务"_s, [this] {
+            openLookupEditor(LookupKind::Position, position_, false);
+        }));
+    add(u"工作部门:"_s,
+        withEditorButton(department_, u"departmentEditorButton"_s, u"编辑部门工组"_s,
+                         [this] { openLookupEditor(LookupKind::Department, department_, true); }),
+        true);
     add(u"固定电话:"_s, tel_);
     add(u"移动电话:"_s, cellphone_);
     add(u"家庭地址:"_s, address_);

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "main/core/framework/edit_window.h"
+#include "main/core/services/lookup_values.h"
 #include "main/core/staff/employee.h"
+
+#include <functional>
 
 class QComboBox;
 class QDateEdit;
@@ -47,6 +50,12 @@ private:
     QLineEdit* idCard_;
     QDateEdit* birthday_;
     QDateEdit* joined_;
+    // The field with a "…" button beside it that runs `open`.
+    QWidget* withEditorButton(QWidget* field, const QString& name, const QString& accessibleName,
+                              std::function<void()> open);
+    // The lookup editor of the kind; the department's needs p_base_edit.
+    void openLookupEditor(LookupKind kind, LookupComboBox* box, bool needsBaseRight);
+
     LookupComboBox* position_;
     LookupComboBox* department_;
     QLineEdit* tel_;

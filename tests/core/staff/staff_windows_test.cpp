@@ -258,3 +258,37 @@ TEST_P(StaffWindowTest, JournalDeleteRemovesTheWholeRangeAndShowsItsOwnEntry)
 CL_INSTANTIATE_FOR_BACKENDS(StaffWindowTest);
 
 } // namespace
+
+namespace {
+
+class EmployeeLookupButtonsTest : public StaffWindowTest {};
+
+TEST_P(EmployeeLookupButtonsTest, DepartmentEditorNeedsTheBaseRightAndTheListFollowsIt)
+{
+    if (IsSkipped()) return;
+    QStringList opened;
+    context.runModal = [&opened](QDialog& window) {
+        opened << window.windowTitle();
+        return int(QDialog::Accepted);
+    };
+    Tfrm_workeredit editor(context, {});
+    editor.show();
+    auto* department = child<QComboBox>(editor, u"cbb_department"_s);
+    // A department added elsewhere while the editor is open shows once the lookup editor closes.
+    db().execute(u"INSERT INTO base (id, department) VALUES ('BASE-T1', '钣金组')"_s);
+    cl::CurrentOperator::set({u"NOBODY"_s, u"无权限"_s});
+    QTest::mouseClick(child<QPushButton>(editor, u"departmentEditorButton"_s), Qt::LeftButton);
+    EXPECT_EQ(messages, QStringList{u"对不起,您没权限编辑!请与系统管理员联系!"_s});
+    EXPECT_TRUE(opened.isEmpty());
+
+    logInAsAdministrator();
+    QTest::mouseClick(child<QPushButton>(editor, u"departmentEditorButton"_s), Qt::LeftButton);
+    EXPECT_EQ(opened, QStringList{u"部门工组编辑"_s});
+    EXPECT_GE(department->findText(u"钣金组"_s), 0);
+    const QStringList unnamed = cl::test::unnamedControls(editor);
+    EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(u", "_s).toStdString();
+}
+
+CL_INSTANTIATE_FOR_BACKENDS(EmployeeLookupButtonsTest);
+
+} // namespace
