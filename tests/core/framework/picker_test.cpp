@@ -207,7 +207,7 @@ TEST_P(PickerTest, StockPickerKeepsItsLocationAndBatchesInStock)
         db().execute(u"INSERT INTO stock (stockid, goodsid, storage, stocknumber) VALUES (?, ?, ?, ?)"_s,
                      {id, goods, storage, number});
     const struct {
-        cl::PickerDeclaration spec;
+        cl::PickerDeclaration declared;
         QString text;
         const char* ids;
     } cases[] = {
@@ -217,7 +217,7 @@ TEST_P(PickerTest, StockPickerKeepsItsLocationAndBatchesInStock)
         {cl::stockBatchPicker({}, true), u"LQQ"_s, "S3 S1"},
     };
     for (const auto& c : cases) {
-        cl::PickerWidget picker(context, c.spec);
+        cl::PickerWidget picker(context, c.declared);
         picker.open();
         picker.searchBox()->setText(c.text);
         EXPECT_EQ(idsOf(picker, u"stockid"_s), c.ids) << c.text.toStdString();
@@ -229,14 +229,14 @@ TEST_P(PickerTest, StockPickerKeepsItsLocationAndBatchesInStock)
 TEST_P(PickerTest, EveryReadyMadePickerOpensOnItsView)
 {
     if (IsSkipped()) return;
-    for (const cl::PickerDeclaration& spec :
+    for (const cl::PickerDeclaration& declared :
          {cl::goodsPicker(), cl::stockBatchPicker(u"一号库"_s, true), cl::repairItemPicker(u"轿车"_s),
           cl::clientPicker(), cl::vehiclePicker(), cl::supplierPicker(), cl::employeePicker()}) {
-        cl::PickerWidget picker(context, spec);
+        cl::PickerWidget picker(context, declared);
         picker.open(); // a wrong name would be told as "列表定义错误!"
         for (const QString& text : {u"张"_s, u"a"_s})
             picker.searchBox()->setText(text);
-        EXPECT_EQ(picker.grid()->model()->rowCount(), 0) << spec.list.viewName.toStdString();
+        EXPECT_EQ(picker.grid()->model()->rowCount(), 0) << declared.list.viewName.toStdString();
     }
     cl::PickerWidget employees(context, cl::employeePicker());
     employees.open();

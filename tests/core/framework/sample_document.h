@@ -74,7 +74,7 @@ class SampleEditor : public DocumentWindow {
 public:
     SampleEditor(FormContext context, Database& db, SchemaCatalog& catalog)
         : DocumentWindow(context,
-                         DocumentSpec{}
+                         DocumentDeclaration{}
                              .caption(QStringLiteral("样本单编辑"))
                              .lines(SampleService::columns())
                              .countUnder(QStringLiteral("goods"))

@@ -21,25 +21,25 @@ using namespace Qt::StringLiterals;
 
 namespace cl {
 
-DocumentWindow::DocumentWindow(FormContext context, DocumentSpec spec,
+DocumentWindow::DocumentWindow(FormContext context, DocumentDeclaration declared,
                                std::unique_ptr<DocumentService> service, QWidget* parent)
     : EditWindow(std::move(context), parent)
-    , spec_(std::move(spec))
+    , declared_(std::move(declared))
     , service_(std::move(service))
     , headerPanel_(new QWidget)
     , pickerSlot_(new QWidget)
-    , model_(new DocumentLinesModel(spec_.lineColumns, this))
+    , model_(new DocumentLinesModel(declared_.lineColumns, this))
     , view_(new QTableView)
     , footer_(new ListFooter(view_))
     , addButton_(new QPushButton(u"︾"_s))
     , removeButton_(new QPushButton(u"︽"_s))
 {
-    setWindowTitle(spec_.captionText);
+    setWindowTitle(declared_.captionText);
     buildLayout();
     resize(1000, 640); // the picker on the left half, the lines on the right; fixed once shown
-    saveButton()->setText(spec_.saveText);
-    if (!spec_.postText.isEmpty()) {
-        postButton_ = new QPushButton(spec_.postText);
+    saveButton()->setText(declared_.saveText);
+    if (!declared_.postText.isEmpty()) {
+        postButton_ = new QPushButton(declared_.postText);
         postButton_->setObjectName(u"postButton"_s);
         buttonRow()->insertWidget(buttonRow()->indexOf(saveButton()) + 1, postButton_);
         connect(postButton_, &QPushButton::clicked, this, [this] { post(); });
@@ -87,8 +87,8 @@ void DocumentWindow::buildLayout()
     view_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                            QAbstractItemView::AnyKeyPressed);
     view_->horizontalHeader()->setSectionsMovable(false);
-    for (int i = 0; i < spec_.lineColumns.size(); ++i) {
-        const LineColumn& column = spec_.lineColumns.at(i);
+    for (int i = 0; i < declared_.lineColumns.size(); ++i) {
+        const LineColumn& column = declared_.lineColumns.at(i);
         if (column.isNumber() && !column.isComputed())
             view_->setItemDelegateForColumn(i, new NumberDelegate(column.decimals, view_));
     }
@@ -168,7 +168,7 @@ Document DocumentWindow::currentDocument() const
 
 bool DocumentWindow::save()
 {
-    return saveAs(spec_.saveKind);
+    return saveAs(declared_.saveKind);
 }
 
 bool DocumentWindow::post()
@@ -190,7 +190,7 @@ bool DocumentWindow::saveAs(SaveKind kind)
         showDocument(saved.document);
         setReadOnly(saved.document.locked);
         this->saved(saved, kind);
-        if (kind == SaveKind::Draft && spec_.closeAfterSave) accept();
+        if (kind == SaveKind::Draft && declared_.closeAfterSave) accept();
         return true;
     } catch (...) {
         tellCurrentFailure();
@@ -262,11 +262,11 @@ void DocumentWindow::watchHeader()
 void DocumentWindow::updateFooter()
 {
     QHash<int, QString> texts;
-    const LineColumns& columns = spec_.lineColumns;
-    const int countColumn = columns.indexOf(spec_.countColumn);
+    const LineColumns& columns = declared_.lineColumns;
+    const int countColumn = columns.indexOf(declared_.countColumn);
     if (countColumn >= 0) texts.insert(countColumn, u"记录条数：%1"_s.arg(model_->rowCount()));
     QSet<int> sums;
-    for (const QString& field : spec_.sumColumns) {
+    for (const QString& field : declared_.sumColumns) {
         const int column = columns.indexOf(field);
         if (column < 0) continue;
         texts.insert(column, cellText(model_->total(field).toSqlText(), CellKind::Decimal,
@@ -285,8 +285,8 @@ void DocumentWindow::reject()
                                              : FormContext::Reply::Cancel;
         switch (reply) {
         case FormContext::Reply::Yes:
-            if (!saveAs(spec_.saveKind)) return; // the failure was shown; the editor stays
-            if (closed_) return;                 // the save closed it already
+            if (!saveAs(declared_.saveKind)) return; // the failure was shown; the editor stays
+            if (closed_) return;                     // the save closed it already
             break;
         case FormContext::Reply::No:
             break;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "main/core/framework/edit_window.h"
-#include "main/core/framework/editor/document_spec.h"
+#include "main/core/framework/editor/document_declaration.h"
 
 #include <memory>
 #include <optional>
@@ -21,8 +21,8 @@ class ListFooter;
 class DocumentWindow : public EditWindow {
     Q_OBJECT
 public:
-    DocumentWindow(FormContext context, DocumentSpec spec, std::unique_ptr<DocumentService> service,
-                   QWidget* parent = nullptr);
+    DocumentWindow(FormContext context, DocumentDeclaration declared,
+                   std::unique_ptr<DocumentService> service, QWidget* parent = nullptr);
     ~DocumentWindow() override;
 
     // Starts a new document; `blank` carries what the opening list presets (type, operator).
@@ -79,7 +79,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     // Marks the document changed; header fields of the usual kinds are watched already.
     void markModified();
-    const DocumentSpec& spec() const { return spec_; }
+    const DocumentDeclaration& declaration() const { return declared_; }
 
 private:
     void buildLayout();
@@ -88,7 +88,7 @@ private:
     void updateFooter();
     void tellCurrentFailure();
 
-    DocumentSpec spec_;
+    DocumentDeclaration declared_;
     std::unique_ptr<DocumentService> service_;
     Document document_;
     bool modified_ = false;

@@ -11,10 +11,10 @@ namespace {
 const QString kBrand = u"汽车品牌"_s;
 const QString kType = u"汽车类型"_s;
 
-std::optional<QString> chooseName(const FormContext& context, const PickerDeclaration& spec,
+std::optional<QString> chooseName(const FormContext& context, const PickerDeclaration& declared,
                                   const QString& column, QWidget* parent)
 {
-    PickerDialog dialog(context, spec, parent);
+    PickerDialog dialog(context, declared, parent);
     if (context.runModal(dialog) != QDialog::Accepted) return std::nullopt;
     return dialog.chosenRow().value(column).toString();
 }
@@ -23,24 +23,24 @@ std::optional<QString> chooseName(const FormContext& context, const PickerDeclar
 
 PickerDeclaration carBrandPicker()
 {
-    PickerDeclaration spec = PickerDeclaration{}
-                                 .view(u"carbrand_st"_s, u"id"_s)
-                                 .caption(u"汽车品牌查询"_s)
-                                 .searchBy({kBrand}, {kBrand})
-                                 .searchLabel(u"汽车品牌："_s);
-    spec.list.width(kBrand, 200);
-    return spec;
+    PickerDeclaration declared = PickerDeclaration{}
+                                     .view(u"carbrand_st"_s, u"id"_s)
+                                     .caption(u"汽车品牌查询"_s)
+                                     .searchBy({kBrand}, {kBrand})
+                                     .searchLabel(u"汽车品牌："_s);
+    declared.list.width(kBrand, 200);
+    return declared;
 }
 
 PickerDeclaration carTypePicker()
 {
-    PickerDeclaration spec = PickerDeclaration{}
-                                 .view(u"cartype_st"_s, u"cartypeid"_s)
-                                 .caption(u"汽车类型查询"_s)
-                                 .searchBy({kType}, {kType})
-                                 .searchLabel(u"汽车类型："_s);
-    spec.list.width(kType, 200);
-    return spec;
+    PickerDeclaration declared = PickerDeclaration{}
+                                     .view(u"cartype_st"_s, u"cartypeid"_s)
+                                     .caption(u"汽车类型查询"_s)
+                                     .searchBy({kType}, {kType})
+                                     .searchLabel(u"汽车类型："_s);
+    declared.list.width(kType, 200);
+    return declared;
 }
 
 std::optional<QString> chooseCarBrand(const FormContext& context, QWidget* parent)

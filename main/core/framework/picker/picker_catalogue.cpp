@@ -12,43 +12,43 @@ using Test = ColumnCondition::Test;
 
 PickerDeclaration goodsPicker()
 {
-    PickerDeclaration spec = PickerDeclaration{}
-                                 .view(u"goods_st"_s, u"goodsid"_s)
-                                 .caption(u"货品查询"_s)
-                                 .hide({u"goodstypeid"_s})
-                                 .searchBy({u"货品名称"_s}, {u"拼音码"_s})
-                                 .typeTree(TypeTree::Goods, u"goodstypeid"_s);
-    spec.list.width(u"货品名称"_s, 160);
-    return spec;
+    PickerDeclaration declared = PickerDeclaration{}
+                                     .view(u"goods_st"_s, u"goodsid"_s)
+                                     .caption(u"货品查询"_s)
+                                     .hide({u"goodstypeid"_s})
+                                     .searchBy({u"货品名称"_s}, {u"拼音码"_s})
+                                     .typeTree(TypeTree::Goods, u"goodstypeid"_s);
+    declared.list.width(u"货品名称"_s, 160);
+    return declared;
 }
 
 PickerDeclaration stockBatchPicker(const QString& storage, bool hideZeroStock)
 {
-    PickerDeclaration spec = PickerDeclaration{}
-                                 .view(u"stock_st"_s, u"stockid"_s)
-                                 .caption(u"库存货品查询"_s)
-                                 .hide({u"goodstypeid"_s, u"goodsid"_s, u"stockreceivesecondaryid"_s,
-                                        u"成本"_s, u"销售数量"_s, u"库存下限"_s})
-                                 .searchBy({u"货品名称"_s}, {u"拼音码"_s})
-                                 .typeTree(TypeTree::Goods, u"goodstypeid"_s);
-    if (!storage.isEmpty()) spec.always({{u"货位"_s}, Test::Equals, storage});
-    if (hideZeroStock) spec.always({{u"库存数量"_s}, Test::Above, 0});
-    spec.list.width(u"货品名称"_s, 160);
-    return spec;
+    PickerDeclaration declared = PickerDeclaration{}
+                                     .view(u"stock_st"_s, u"stockid"_s)
+                                     .caption(u"库存货品查询"_s)
+                                     .hide({u"goodstypeid"_s, u"goodsid"_s, u"stockreceivesecondaryid"_s,
+                                            u"成本"_s, u"销售数量"_s, u"库存下限"_s})
+                                     .searchBy({u"货品名称"_s}, {u"拼音码"_s})
+                                     .typeTree(TypeTree::Goods, u"goodstypeid"_s);
+    if (!storage.isEmpty()) declared.always({{u"货位"_s}, Test::Equals, storage});
+    if (hideZeroStock) declared.always({{u"库存数量"_s}, Test::Above, 0});
+    declared.list.width(u"货品名称"_s, 160);
+    return declared;
 }
 
 PickerDeclaration repairItemPicker(const QString& carType)
 {
-    PickerDeclaration spec = PickerDeclaration{}
-                                 .view(u"itemsecondary_st"_s, u"itemsecondaryid"_s)
-                                 .caption(u"维修项目查询"_s)
-                                 .hide({u"itemid"_s, u"itemtypeid"_s, u"cartypeid"_s})
-                                 .searchBy({u"项目名称"_s}, {u"拼音码"_s})
-                                 .typeTree(TypeTree::Items, u"itemtypeid"_s)
-                                 .searchLabel(u"项目名称(简码)："_s);
-    if (!carType.trimmed().isEmpty()) spec.always({{u"汽车类型"_s}, Test::Contains, carType.trimmed()});
-    spec.list.width(u"项目名称"_s, 160);
-    return spec;
+    PickerDeclaration declared = PickerDeclaration{}
+                                     .view(u"itemsecondary_st"_s, u"itemsecondaryid"_s)
+                                     .caption(u"维修项目查询"_s)
+                                     .hide({u"itemid"_s, u"itemtypeid"_s, u"cartypeid"_s})
+                                     .searchBy({u"项目名称"_s}, {u"拼音码"_s})
+                                     .typeTree(TypeTree::Items, u"itemtypeid"_s)
+                                     .searchLabel(u"项目名称(简码)："_s);
+    if (!carType.trimmed().isEmpty()) declared.always({{u"汽车类型"_s}, Test::Contains, carType.trimmed()});
+    declared.list.width(u"项目名称"_s, 160);
+    return declared;
 }
 
 PickerDeclaration clientPicker()

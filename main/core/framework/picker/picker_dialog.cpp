@@ -8,11 +8,11 @@ using namespace Qt::StringLiterals;
 
 namespace cl {
 
-PickerDialog::PickerDialog(FormContext context, PickerDeclaration spec, QWidget* parent)
+PickerDialog::PickerDialog(FormContext context, PickerDeclaration declared, QWidget* parent)
     : BaseDialog(parent)
 {
-    if (!spec.captionText.isEmpty()) setWindowTitle(spec.captionText);
-    picker_ = new PickerWidget(std::move(context), std::move(spec));
+    if (!declared.captionText.isEmpty()) setWindowTitle(declared.captionText);
+    picker_ = new PickerWidget(std::move(context), std::move(declared));
     auto* choose = new QPushButton(u"选定"_s);
     choose->setObjectName(u"chooseButton"_s);
     auto* close = new QPushButton(u"关闭"_s);
@@ -35,10 +35,10 @@ PickerDialog::PickerDialog(FormContext context, PickerDeclaration spec, QWidget*
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-std::optional<QVariantMap> PickerDialog::chooseOne(const FormContext& context, const PickerDeclaration& spec,
-                                                   QWidget* parent)
+std::optional<QVariantMap> PickerDialog::chooseOne(const FormContext& context,
+                                                   const PickerDeclaration& declared, QWidget* parent)
 {
-    PickerDialog dialog(context, spec, parent);
+    PickerDialog dialog(context, declared, parent);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.chosenRow();
 }

@@ -14,14 +14,14 @@ namespace cl {
 class PickerDialog : public BaseDialog {
     Q_OBJECT
 public:
-    PickerDialog(FormContext context, PickerDeclaration spec, QWidget* parent = nullptr);
+    PickerDialog(FormContext context, PickerDeclaration declared, QWidget* parent = nullptr);
 
     PickerWidget* picker() const { return picker_; }
     // The row chosen when the dialog was accepted; empty otherwise.
     const QVariantMap& chosenRow() const { return chosen_; }
 
     // Shows the picker modally and returns the row the user chose, none when closed without one.
-    static std::optional<QVariantMap> chooseOne(const FormContext& context, const PickerDeclaration& spec,
+    static std::optional<QVariantMap> chooseOne(const FormContext& context, const PickerDeclaration& declared,
                                                 QWidget* parent = nullptr);
 
 private:

@@ -13,16 +13,16 @@ bool containsChinese(QStringView text)
     return false;
 }
 
-PickerQuery::PickerQuery(Database& db, SchemaCatalog& catalog, const PickerDeclaration& spec)
-    : list_(db, catalog, spec.list.viewName, spec.list.idColumnName, spec.list.orderColumnName)
-    , chinese_(checked(spec.chineseColumns))
-    , code_(spec.codeColumns.isEmpty() ? chinese_ : checked(spec.codeColumns))
-    , typeColumn_(spec.tree ? list_.gridColumn(spec.typeColumn) : QString())
+PickerQuery::PickerQuery(Database& db, SchemaCatalog& catalog, const PickerDeclaration& declared)
+    : list_(db, catalog, declared.list.viewName, declared.list.idColumnName, declared.list.orderColumnName)
+    , chinese_(checked(declared.chineseColumns))
+    , code_(declared.codeColumns.isEmpty() ? chinese_ : checked(declared.codeColumns))
+    , typeColumn_(declared.tree ? list_.gridColumn(declared.typeColumn) : QString())
 {
     if (chinese_.isEmpty())
         throw std::invalid_argument(
             u"a picker of %1 needs a column to search"_s.arg(list_.view()).toStdString());
-    list_.setFixedConditions(spec.list.fixedConditions);
+    list_.setFixedConditions(declared.list.fixedConditions);
 }
 
 QStringList PickerQuery::checked(const QStringList& columns) const

@@ -12,9 +12,9 @@ bool containsChinese(QStringView text);
 // The statements of a picker: its fixed conditions, its search text and its type, all bound.
 class PickerQuery {
 public:
-    // Throws std::invalid_argument when the spec names a view or column the schema does not have,
+    // Throws std::invalid_argument when the declaration names a view or column the schema does not have,
     // or declares no column to search.
-    PickerQuery(Database& db, SchemaCatalog& catalog, const PickerDeclaration& spec);
+    PickerQuery(Database& db, SchemaCatalog& catalog, const PickerDeclaration& declared);
 
     const ListQuery& list() const { return list_; }
     // The columns a search text looks in.

@@ -19,11 +19,11 @@ using namespace Qt::StringLiterals;
 
 namespace cl {
 
-PickerWidget::PickerWidget(FormContext context, PickerDeclaration spec, QWidget* parent)
+PickerWidget::PickerWidget(FormContext context, PickerDeclaration declared, QWidget* parent)
     : QWidget(parent)
     , context_(std::move(context))
-    , spec_(std::move(spec))
-    , searchLabel_(new QLabel(spec_.searchCaption))
+    , declared_(std::move(declared))
+    , searchLabel_(new QLabel(declared_.searchCaption))
     , searchBox_(new QLineEdit)
     , grid_(new ListGrid(*context_.db))
 {
@@ -35,14 +35,14 @@ PickerWidget::PickerWidget(FormContext context, PickerDeclaration spec, QWidget*
     BaseDialog::keepOwnEnter(searchBox_); // Enter chooses the row instead of moving on
     grid_->setObjectName(u"pickerGrid"_s);
     grid_->view()->setObjectName(u"pickerRows"_s);
-    grid_->view()->setAccessibleName(spec_.captionText);
+    grid_->view()->setAccessibleName(declared_.captionText);
 
     auto* searchRow = new QHBoxLayout;
     searchRow->addWidget(searchLabel_);
     searchRow->addWidget(searchBox_, 1);
     auto* splitter = new QSplitter(Qt::Horizontal);
-    if (spec_.tree) {
-        tree_ = new TypeTreeView(*context_.db, *spec_.tree);
+    if (declared_.tree) {
+        tree_ = new TypeTreeView(*context_.db, *declared_.tree);
         splitter->addWidget(tree_);
         connect(tree_, &TypeTreeView::typeChosen, this, &PickerWidget::chooseType);
     }
@@ -74,11 +74,11 @@ void PickerWidget::open()
 {
     opened_ = true;
     try {
-        query_ = std::make_unique<PickerQuery>(*context_.db, *context_.catalog, spec_);
-        grid_->setGridLayout(gridLayoutOf(spec_.list, query_->list()));
+        query_ = std::make_unique<PickerQuery>(*context_.db, *context_.catalog, declared_);
+        grid_->setGridLayout(gridLayoutOf(declared_.list, query_->list()));
         if (tree_) tree_->reload();
         typeCode_.clear();
-        showRows(spec_.startsEmpty ? query_->empty() : query_->rows(searchBox_->text(), typeCode_));
+        showRows(declared_.startsEmpty ? query_->empty() : query_->rows(searchBox_->text(), typeCode_));
     } catch (const std::invalid_argument& error) {
         // The picker names a view or column the schema does not have.
         query_.reset();

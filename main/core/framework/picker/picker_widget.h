@@ -16,13 +16,13 @@ class ListGrid;
 class TypeTreeView;
 
 // Picks rows of one view: a search box that searches again on every change (a name for text with
-// a Chinese character, else a code such as the pinyin initials), the type tree when the spec
+// a Chinese character, else a code such as the pinyin initials), the type tree when the declaration
 // has one, and the grid. Up and Down in the box move through the grid; Enter there or a double
 // click on a row chooses the current row. Editors embed it; PickerDialog wraps it.
 class PickerWidget : public QWidget {
     Q_OBJECT
 public:
-    PickerWidget(FormContext context, PickerDeclaration spec, QWidget* parent = nullptr);
+    PickerWidget(FormContext context, PickerDeclaration declared, QWidget* parent = nullptr);
     ~PickerWidget() override;
 
     // Reads the type tree and the first rows; done when first shown unless called before.
@@ -55,7 +55,7 @@ private:
     void tell(const QString& headline, const QString& detail = {});
 
     FormContext context_;
-    PickerDeclaration spec_;
+    PickerDeclaration declared_;
     std::unique_ptr<PickerQuery> query_;
     QLabel* searchLabel_;
     QLineEdit* searchBox_;

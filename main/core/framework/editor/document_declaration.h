@@ -8,7 +8,7 @@
 namespace cl {
 
 // What a document editor declares about itself; the DocumentWindow base owns the machinery.
-struct DocumentSpec {
+struct DocumentDeclaration {
     QString captionText;
     LineColumns lineColumns;
     QString countColumn;    // footer "记录条数：N" under this line column
@@ -18,38 +18,38 @@ struct DocumentSpec {
     QString postText;                    // the posting command (F4); empty: none
     bool closeAfterSave = false;         // a temporary save closes the editor
 
-    DocumentSpec& caption(const QString& text)
+    DocumentDeclaration& caption(const QString& text)
     {
         captionText = text;
         return *this;
     }
-    DocumentSpec& lines(LineColumns columns)
+    DocumentDeclaration& lines(LineColumns columns)
     {
         lineColumns = std::move(columns);
         return *this;
     }
-    DocumentSpec& countUnder(const QString& field)
+    DocumentDeclaration& countUnder(const QString& field)
     {
         countColumn = field;
         return *this;
     }
-    DocumentSpec& sumUnder(const QStringList& fields)
+    DocumentDeclaration& sumUnder(const QStringList& fields)
     {
         sumColumns = fields;
         return *this;
     }
-    DocumentSpec& save(const QString& text, SaveKind kind = SaveKind::Draft)
+    DocumentDeclaration& save(const QString& text, SaveKind kind = SaveKind::Draft)
     {
         saveText = text;
         saveKind = kind;
         return *this;
     }
-    DocumentSpec& posting(const QString& text)
+    DocumentDeclaration& posting(const QString& text)
     {
         postText = text;
         return *this;
     }
-    DocumentSpec& closesAfterSave()
+    DocumentDeclaration& closesAfterSave()
     {
         closeAfterSave = true;
         return *this;
