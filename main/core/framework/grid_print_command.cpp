@@ -23,15 +23,16 @@ void runGridPrintCommand(const FormContext& context, ListGrid& grid, const QStri
         ReportRowSet rows;
         rows.columns = grid.visibleColumns();
         QList<int> fields;
-        for (const QString& column : rows.columns)
+        QList<ColumnFormat> formats;
+        for (const QString& column : rows.columns) {
             fields << all.columns.indexOf(column);
+            const int shown = model.columnIndex(column);
+            formats.append({model.columnKind(shown), model.columnDecimals(shown)});
+        }
         for (const QVariantList& row : all.rows) {
             QStringList texts;
-            for (int at = 0; at < fields.size(); ++at) {
-                const int shown = model.columnIndex(rows.columns[at]);
-                texts << cellText(row.value(fields[at]), model.columnKind(shown),
-                                  model.columnDecimals(shown));
-            }
+            for (int at = 0; at < fields.size(); ++at)
+                texts << cellText(row.value(fields[at]), formats[at].kind, formats[at].decimals);
             rows.rows << texts;
         }
         ReportData data;

@@ -25,6 +25,13 @@ Command command(const QString& caption, const QString& rightsKey, const QString&
     return c;
 }
 
+// A command whose window has a caption of its own.
+Command withWindowCaption(Command c, const QString& windowCaption)
+{
+    c.windowCaption = windowCaption;
+    return c;
+}
+
 Command report(const QString& caption, const QString& rightsKey, int kind, const QString& windowCaption)
 {
     Command c = command(caption, rightsKey, QString());
@@ -68,7 +75,8 @@ CommandCatalogue CommandCatalogue::standard()
         command(u"维修项目组合"_s, u"p_itemgroup_view"_s, u"p_itemgroup_edit"_s),
         command(u"外加工信息"_s, u"p_outitem_view"_s, u"p_outitem_edit"_s),
         command(u"其它服务项目"_s, u"p_otherserver_view"_s, u"p_otherserver_edit"_s),
-        command(u"汽车类型"_s, u"p_base_edit"_s, u"p_base_edit"_s, kEditRefusal),
+        withWindowCaption(command(u"汽车类型"_s, u"p_base_edit"_s, u"p_base_edit"_s, kEditRefusal),
+                          u"汽车类型查看"_s),
         command(u"汽车品牌"_s, u"p_base_edit"_s, QString(), kEditRefusal),
         command(u"汽车颜色"_s, u"p_base_edit"_s, QString(), kEditRefusal),
         command(u"维修类型"_s, u"p_base_edit"_s, QString(), kEditRefusal),

@@ -43,9 +43,7 @@ void registerSettingsCommands(CommandCatalogue& catalogue)
     provideLookupEditor(catalogue, u"货位编辑"_s, LookupKind::Storage);
     catalogue.provideWindow(u"汽车类型"_s,
                             [](const CommandEnvironment& env, const Command&, QWidget* parent) {
-                                FormContext form = env.form;
-                                form.opening.caption = u"汽车类型查看"_s;
-                                return std::make_unique<Tfrm_cartypeview>(form, parent);
+                                return std::make_unique<Tfrm_cartypeview>(env.form, parent);
                             });
     provideTypeEditor(catalogue, u"货品类型"_s, TypeTree::Goods);
     provideTypeEditor(catalogue, u"维修项目分类"_s, TypeTree::Items);
