@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -65,6 +66,20 @@ QStringList pdfPages(const PreparedReport& report, const QString& fileName)
     QStringList pages = popplerTool(u"pdftotext"_s, fileName).split(u'\f');
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
     return pages;
+}
+
+// Collapses the layout's spacing so that texts can be searched for as written. Qt's PDF writer
+// maps a glyph shared by an ideograph and a radical back to the radical (车 reads as ⻋); the
+// Kangxi radicals fold back under NFKC, the simplified ones of the supplement by this table.
+QString squeezed(QString text)
+{
+    text.replace(u'⼾', u'户'); // NFKC would give the traditional 戶
+    text = text.normalized(QString::NormalizationForm_KC);
+    const QString radicals = u"⻋⻚⻓⻔⻅⻉⻜⻢⻥⻦⻮⻆⻘"_s;
+    const QString ideographs = u"车页长门见贝飞马鱼鸟齐角青"_s;
+    for (qsizetype i = 0; i < radicals.size(); ++i)
+        text.replace(radicals[i], ideographs[i]);
+    return text.remove(QRegularExpression(u"\\s+"_s));
 }
 
 } // namespace cl::test

@@ -21,4 +21,8 @@ QStringList pdfPages(const PreparedReport& report, const QString& fileName);
 // Output of a poppler tool run on a file in the samples folder.
 QString popplerTool(const QString& tool, const QString& fileName);
 
+// A PDF's text with the layout's spacing removed and radical look-alikes folded back, so that
+// values can be searched for as written.
+QString squeezed(QString text);
+
 } // namespace cl::test

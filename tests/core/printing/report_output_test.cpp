@@ -16,6 +16,7 @@ using test::pdfPages;
 using test::saleData;
 using test::samplesDir;
 using test::sampleTemplate;
+using test::squeezed;
 
 QImage pageImage(const PreparedReport& report, int index)
 {
@@ -25,20 +26,6 @@ QImage pageImage(const PreparedReport& report, int index)
     QPainter painter(&image);
     report.paintPage(painter, index, QRectF(QPointF(0, 0), QSizeF(image.size())));
     return image;
-}
-
-// Collapses the layout's spacing so that texts can be searched for as written. Qt's PDF writer
-// maps a glyph shared by an ideograph and a radical back to the radical (车 reads as ⻋); the
-// Kangxi radicals fold back under NFKC, the simplified ones of the supplement by this table.
-QString squeezed(QString text)
-{
-    text.replace(u'⼾', u'户'); // NFKC would give the traditional 戶
-    text = text.normalized(QString::NormalizationForm_KC);
-    const QString radicals = u"⻋⻚⻓⻔⻅⻉⻜⻢⻥⻦⻮⻆⻘"_s;
-    const QString ideographs = u"车页长门见贝飞马鱼鸟齐角青"_s;
-    for (qsizetype i = 0; i < radicals.size(); ++i)
-        text.replace(radicals[i], ideographs[i]);
-    return text.remove(QRegularExpression(u"\\s+"_s));
 }
 
 TEST(ReportOutput, SampleFormsCarryTheirValuesAndRowsIntoThePdf)
