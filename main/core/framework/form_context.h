@@ -38,6 +38,10 @@ struct FormContext {
     std::function<void(const QString& notice)> announce;
     // Shows a template filled with the data in the print preview (the report folder's file).
     std::function<void(const QString& templateFile, const ReportData& data, QWidget* parent)> printPreview;
+    // The same for the lists that print directly: the system's plain preview, no save or load.
+    std::function<void(const QString& templateFile, const ReportData& data, QWidget* parent)> printDirect;
+    // Opens the template in the designer, previewed with the data.
+    std::function<void(const QString& templateFile, const ReportData& data, QWidget* parent)> designTemplate;
     Opening opening;
     // The unsaved-changes question: "是" saves, "否" discards, "取消" stays; unset: 取消.
     enum class Reply { Yes, No, Cancel };

@@ -9,19 +9,20 @@ using namespace Qt::StringLiterals;
 
 namespace cl {
 
-void runGridPrintCommand(const FormContext& context, ListGrid& grid, const QString& templateFile,
-                         const QHash<QString, QString>& variables, QWidget* window)
+namespace {
+
+// Every row of the grid's statement, its visible columns as the grid shows them, and the variables.
+ReportData gridReportData(const FormContext& context, ListGrid& grid,
+                          const QHash<QString, QString>& variables)
 {
-    try {
-        if (!context.isGranted(u"p_PrintReport_edit"_s)) {
-            context.tell(kNoPrintRightText, {}, window);
-            return;
-        }
-        if (grid.model()->rowCount() == 0) return; // the first chunk is empty: so is the list
+    ReportData data;
+    for (auto it = variables.cbegin(); it != variables.cend(); ++it)
+        data.setVariable(it.key(), it.value());
+    ReportRowSet rows;
+    rows.columns = grid.visibleColumns();
+    if (grid.model()->rowCount() > 0) { // the first chunk is empty: so is the list
         const LoadedList all = PagedListModel::readAll(*context.db, grid.statement());
         const PagedListModel& model = *grid.model();
-        ReportRowSet rows;
-        rows.columns = grid.visibleColumns();
         QList<int> fields;
         QList<ColumnFormat> formats;
         for (const QString& column : rows.columns) {
@@ -35,14 +36,45 @@ void runGridPrintCommand(const FormContext& context, ListGrid& grid, const QStri
                 texts << cellText(row.value(fields[at]), formats[at].kind, formats[at].decimals);
             rows.rows << texts;
         }
-        ReportData data;
-        data.setRowSet(1, rows);
-        for (auto it = variables.cbegin(); it != variables.cend(); ++it)
-            data.setVariable(it.key(), it.value());
-        context.printPreview(templateFile, data, window);
+    }
+    data.setRowSet(1, rows);
+    return data;
+}
+
+void tellFailure(const FormContext& context, QWidget* window)
+{
+    const FailureText failure = describeCurrentFailure();
+    context.tell(failure.headline, failure.detail, window);
+}
+
+} // namespace
+
+void runGridPrintCommand(const FormContext& context, ListGrid& grid, const QString& templateFile,
+                         const QHash<QString, QString>& variables, PrintRoute route, QWidget* window)
+{
+    try {
+        if (!context.isGranted(u"p_PrintReport_edit"_s)) {
+            context.tell(kNoPrintRightText, {}, window);
+            return;
+        }
+        if (grid.model()->rowCount() == 0) return;
+        const ReportData data = gridReportData(context, grid, variables);
+        if (route == PrintRoute::Direct)
+            context.printDirect(templateFile, data, window);
+        else
+            context.printPreview(templateFile, data, window);
     } catch (...) {
-        const FailureText failure = describeCurrentFailure();
-        context.tell(failure.headline, failure.detail, window);
+        tellFailure(context, window);
+    }
+}
+
+void runGridDesignCommand(const FormContext& context, ListGrid& grid, const QString& templateFile,
+                          const QHash<QString, QString>& variables, QWidget* window)
+{
+    try {
+        context.designTemplate(templateFile, gridReportData(context, grid, variables), window);
+    } catch (...) {
+        tellFailure(context, window);
     }
 }
 

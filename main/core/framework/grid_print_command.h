@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main/core/framework/form_context.h"
+#include "main/core/framework/list_declaration.h"
 
 #include <QHash>
 
@@ -12,8 +13,12 @@ inline const QString kNoPrintRightText = QStringLiteral("对不起,您没权限�
 
 // The "打印报表" command of list and report windows: needs p_PrintReport_edit, does nothing on an
 // empty grid, and hands every row of the grid's statement (its visible columns, as the grid shows
-// them) as the template's first row set, with the variables, to the print preview.
+// them) as the template's first row set, with the variables, to the preview.
 void runGridPrintCommand(const FormContext& context, ListGrid& grid, const QString& templateFile,
-                         const QHash<QString, QString>& variables, QWidget* window);
+                         const QHash<QString, QString>& variables, PrintRoute route, QWidget* window);
+
+// "设计样式": the same template in the designer, previewed with the same rows; needs no right.
+void runGridDesignCommand(const FormContext& context, ListGrid& grid, const QString& templateFile,
+                          const QHash<QString, QString>& variables, QWidget* window);
 
 } // namespace cl

@@ -14,6 +14,10 @@
 
 namespace cl {
 
+// Where "打印报表" shows the filled template: our print preview window, or the plain system
+// preview of the lists that print directly (goods, repair items, employees).
+enum class PrintRoute { PreviewWindow, Direct };
+
 // The standard commands of a list window's search panel.
 enum class ListButton { Search, Add, Change, Delete, View, Excel, Print };
 
@@ -46,8 +50,9 @@ struct ListDeclaration {
     bool viewButtonShown = false; // "查看" is offered only by lists that declare it
     RowActivation rowActivation = RowActivation::Nothing;
     QString reportTemplateName; // the printed form of the list
-    RowStyler rowStyler;        // beyond the voided-row style
-    VoidTarget voiding;         // "删除" voids the current record there
+    PrintRoute printRoute = PrintRoute::PreviewWindow;
+    RowStyler rowStyler; // beyond the voided-row style
+    VoidTarget voiding;  // "删除" voids the current record there
 
     ListDeclaration& view(const QString& v)
     {
@@ -156,9 +161,10 @@ struct ListDeclaration {
         rowActivation = activation;
         return *this;
     }
-    ListDeclaration& report(const QString& templateName)
+    ListDeclaration& report(const QString& templateName, PrintRoute route = PrintRoute::PreviewWindow)
     {
         reportTemplateName = templateName;
+        printRoute = route;
         return *this;
     }
     ListDeclaration& styleRows(RowStyler styler)

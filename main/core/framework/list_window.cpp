@@ -151,6 +151,9 @@ void ListWindow::openList()
         QAction* print = findChild<QAction*>(u"print_report"_s);
         print->setEnabled(true);
         connect(print, &QAction::triggered, this, &ListWindow::printList, Qt::UniqueConnection);
+        QAction* design = findChild<QAction*>(u"design_style"_s);
+        design->setEnabled(true);
+        connect(design, &QAction::triggered, this, &ListWindow::designPrintedForm, Qt::UniqueConnection);
     }
     // Other workstations' saves reach the open list as a LAN notice: read again, keep the row.
     for (const QString& notice : declared_.refreshNotices)
@@ -405,7 +408,13 @@ void ListWindow::exportExcel()
 
 void ListWindow::printList()
 {
-    runGridPrintCommand(context_, *grid_, declared_.reportTemplateName, printVariables(), this);
+    runGridPrintCommand(context_, *grid_, declared_.reportTemplateName, printVariables(),
+                        declared_.printRoute, this);
+}
+
+void ListWindow::designPrintedForm()
+{
+    runGridDesignCommand(context_, *grid_, declared_.reportTemplateName, printVariables(), this);
 }
 
 QHash<QString, QString> ListWindow::printVariables() const

@@ -42,6 +42,8 @@ public:
     void exportExcel();
     // Prints every row of the grid with the declared template (打印报表).
     void printList();
+    // Opens the same template in the designer (设计样式).
+    void designPrintedForm();
 
     ListGrid* grid() const { return grid_; }
     // The result of the last rights check of 增加/修改/删除.

@@ -4,8 +4,12 @@
 // windows library, which links the form framework, so only programs that link both include it.
 
 #include "main/core/framework/form_context.h"
+#include "main/core/printing/preview/engine_preview.h"
+#include "main/core/printing/preview/tfrm_design.h"
 #include "main/core/printing/preview/tfrm_print.h"
 #include "main/core/printing/report_path.h"
+#include "main/core/printing/report_renderer.h"
+#include "main/core/printing/report_template.h"
 #include "main/core/services/rights_check.h"
 #include "main/core/windows/system_message_box.h"
 
@@ -43,10 +47,6 @@ inline FormContext standardFormContext(Database& db, SchemaCatalog& catalog)
             path += QStringLiteral(".csv");
         return path;
     };
-    context.printPreview = [context](const QString& templateFile, const ReportData& data, QWidget* parent) {
-        Tfrm_print preview(context, PreviewHooks::standard(), parent);
-        if (preview.showTemplate(reportPath(context.db->programDir(), templateFile), data)) preview.exec();
-    };
     context.askYesNoCancel = [](const QString& question, QWidget* parent) {
         QMessageBox box(QMessageBox::Question, QStringLiteral("询问"), question, QMessageBox::NoButton,
                         parent);
@@ -57,6 +57,23 @@ inline FormContext standardFormContext(Database& db, SchemaCatalog& catalog)
         if (box.clickedButton() == yes) return FormContext::Reply::Yes;
         if (box.clickedButton() == no) return FormContext::Reply::No;
         return FormContext::Reply::Cancel;
+    };
+    // The printing commands copy the context, so they come once every other part is set.
+    context.printPreview = [context](const QString& templateFile, const ReportData& data, QWidget* parent) {
+        Tfrm_print preview(context, PreviewHooks::standard(), parent);
+        if (preview.showTemplate(reportPath(context.db->programDir(), templateFile), data)) preview.exec();
+    };
+    context.printDirect = [context](const QString& templateFile, const ReportData& data, QWidget* parent) {
+        const auto loaded = ReportTemplate::fromFile(reportPath(context.db->programDir(), templateFile));
+        if (!loaded) {
+            context.tell(QStringLiteral("报表模板无法使用"), loaded.error().toString(), parent);
+            return;
+        }
+        showEnginePreview(prepareReport(loaded.value(), data), parent);
+    };
+    context.designTemplate = [context](const QString& templateFile, const ReportData& data, QWidget* parent) {
+        Tfrm_design designer(context, reportPath(context.db->programDir(), templateFile), data, parent);
+        designer.exec();
     };
     return context;
 }

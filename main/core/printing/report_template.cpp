@@ -3,6 +3,7 @@
 #include "main/core/printing/template_text.h"
 
 #include <QFile>
+#include <QSaveFile>
 #include <QStringDecoder>
 #include <kainjow/mustache.hpp>
 #include <regex>
@@ -60,6 +61,14 @@ ReportResult<ReportTemplate> ReportTemplate::fromFile(const QString& path)
     if (utf8.hasError()) return ReportError{u"报表模板 %1 不是 UTF-8 文本"_s.arg(path)};
     if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1); // editors on Windows write a BOM
     return fromText(text);
+}
+
+std::optional<ReportError> ReportTemplate::writeFile(const QString& path) const
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text_.toUtf8()) < 0 || !file.commit())
+        return ReportError{u"报表模板 %1 无法保存：%2"_s.arg(path, file.errorString())};
+    return std::nullopt;
 }
 
 } // namespace cl

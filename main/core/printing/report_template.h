@@ -4,6 +4,7 @@
 #include "main/core/printing/report_result.h"
 
 #include <QString>
+#include <optional>
 
 namespace cl {
 
@@ -16,6 +17,10 @@ public:
     static ReportResult<ReportTemplate> fromText(const QString& text);
     // As fromText; a missing, unreadable or oversized file is an error naming the path.
     static ReportResult<ReportTemplate> fromFile(const QString& path);
+
+    // Writes the text to `path` (UTF-8), replacing the file only once the whole text is written.
+    // Only a template that loaded can be written, so a broken edit never replaces a working file.
+    std::optional<ReportError> writeFile(const QString& path) const;
 
     const QString& text() const { return text_; }
     const PageSetup& pageSetup() const { return pageSetup_; }

@@ -23,7 +23,7 @@ ListDeclaration Tfrm_workerview::declaration() const
         .idColumn(u"workerid"_s)
         .countUnder(u"员工编号"_s)
         .withViewButton()
-        .report(u"worker.frf"_s);
+        .report(u"worker.frf"_s, PrintRoute::Direct);
 }
 
 std::unique_ptr<EditWindow> Tfrm_workerview::createEditor(EditWindow::Mode mode, const ListRow& record)

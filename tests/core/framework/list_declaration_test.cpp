@@ -102,6 +102,9 @@ protected:
         context.printPreview = [this](const QString& file, const cl::ReportData& data, QWidget*) {
             printed.append({file, data});
         };
+        context.designTemplate = [this](const QString& file, const cl::ReportData& data, QWidget*) {
+            designed.append({file, data});
+        };
     }
     // Type 5 is "其它", type 6 "开户"; way 0 is "现金", way 1 "银行卡".
     void addRow(const QString& id, const QDate& day, int way, const QString& remark, int type = 5,
@@ -129,6 +132,7 @@ protected:
     QList<cl::EditWindow::Mode> modes;
     std::function<void()> duringEditor;
     QList<std::pair<QString, cl::ReportData>> printed;
+    QList<std::pair<QString, cl::ReportData>> designed;
     bool answer = true;
     const QDate today = QDate::currentDate();
     const QDate lastMonth = QDate(today.year(), today.month(), 1).addDays(-1);
@@ -278,7 +282,6 @@ TEST_P(ListDeclarationTest, PrintHandsTheListsRowsAsShownToTheDeclaredTemplate)
     list.openList();
     auto* print = list.findChild<QAction*>(u"print_report"_s);
     ASSERT_TRUE(print->isEnabled());
-    EXPECT_FALSE(list.findChild<QAction*>(u"design_style"_s)->isEnabled()); // no designer yet
     print->trigger();
     EXPECT_TRUE(printed.isEmpty()); // an empty list prints nothing
 
@@ -306,6 +309,15 @@ TEST_P(ListDeclarationTest, PrintHandsTheListsRowsAsShownToTheDeclaredTemplate)
     const int amount = int(rows.columns.indexOf(u"金额"_s));
     EXPECT_EQ(rows.rows[0].value(remark), u"second"_s);
     EXPECT_EQ(rows.rows[0].value(amount), u"1.000"_s); // as the grid shows it
+
+    // The designer needs no right and previews the same rows.
+    cl::CurrentOperator::set({u"NOBODY"_s, u"无权限"_s});
+    auto* design = list.findChild<QAction*>(u"design_style"_s);
+    ASSERT_TRUE(design->isEnabled());
+    design->trigger();
+    ASSERT_EQ(designed.size(), 1);
+    EXPECT_EQ(designed[0].first, u"cashwater.frf"_s);
+    EXPECT_EQ(designed[0].second.rowSet(1)->rows, rows.rows);
 }
 
 CL_INSTANTIATE_FOR_BACKENDS(ListDeclarationTest);
