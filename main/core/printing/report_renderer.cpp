@@ -10,6 +10,22 @@ namespace cl {
 
 namespace {
 
+constexpr const char* kCellsName = "cells";
+
+// "qry_frp1_columns": the captions and alignments of row set 1, for the generic column loop.
+QString columnsName(int number)
+{
+    return ReportData::rowSetName(number) + u"_columns"_s;
+}
+
+// The name to list as missing: a column list of a row set not given is the row set itself.
+QString missingName(const QString& name)
+{
+    for (int n = 1; n <= ReportData::kRowSetCount; ++n)
+        if (name == columnsName(n)) return ReportData::rowSetName(n);
+    return name;
+}
+
 // Looks names up like the library's own context and notes those found nowhere.
 class RecordingContext : public mustache::context<std::string> {
 public:
@@ -21,7 +37,7 @@ public:
     {
         const mustache::data* found = mustache::context<std::string>::get(name);
         if (!found && name != ".") {
-            const QString text = QString::fromStdString(name);
+            const QString text = missingName(QString::fromStdString(name));
             if (!missing_.contains(text)) missing_.append(text);
         }
         return found;
@@ -35,33 +51,92 @@ private:
     mutable QStringList missing_;
 };
 
-// Values may not carry the page-number markers into the page header or footer.
-std::string valueText(QString value)
+// Values may not carry the page-number markers into the page header or footer. An empty value
+// is false, so that `{{#zhi}} … {{/zhi}}` prints only when there is something to show; false
+// prints as nothing where the value itself is asked for.
+mustache::data valueData(QString value)
 {
     value.remove(kPageMarker).remove(kPageCountMarker);
-    return value.toStdString();
+    if (value.isEmpty()) return mustache::data(false);
+    return mustache::data(value.toStdString());
 }
 
-mustache::data rowSetData(const ReportRowSet& set)
+// A cell counts as a number when it is digits with an optional sign, thousands commas and a
+// decimal point: the way the grids print quantities and money.
+bool isNumberText(const QString& text)
+{
+    static const QRegularExpression number(u"^[+-]?(\\d{1,3}(,\\d{3})+|\\d+)(\\.\\d+)?$"_s);
+    return number.match(text.trimmed()).hasMatch();
+}
+
+QString cellOf(const QStringList& cells, qsizetype column)
+{
+    return column < cells.size() ? cells[column] : QString();
+}
+
+// "right" for a column whose every non-empty cell is a number, else "left".
+QStringList columnAlignments(const ReportRowSet& set)
+{
+    QStringList aligns;
+    for (qsizetype c = 0; c < set.columns.size(); ++c) {
+        bool numeric = true;
+        for (const QStringList& cells : set.rows) {
+            const QString text = cellOf(cells, c);
+            if (!text.trimmed().isEmpty() && !isNumberText(text)) {
+                numeric = false;
+                break;
+            }
+        }
+        aligns << (numeric ? u"right"_s : u"left"_s);
+    }
+    return aligns;
+}
+
+// The rows, each with its cells by column name and, for templates that print whatever grid they
+// get, as the list `cells` in column order.
+mustache::data rowSetData(const ReportRowSet& set, const QStringList& aligns)
 {
     mustache::data rows(mustache::data::type::list);
     for (const QStringList& cells : set.rows) {
         mustache::data row(mustache::data::type::object);
-        for (qsizetype c = 0; c < set.columns.size(); ++c)
-            row.set(set.columns[c].toStdString(), valueText(c < cells.size() ? cells[c] : QString()));
+        mustache::data ordered(mustache::data::type::list);
+        for (qsizetype c = 0; c < set.columns.size(); ++c) {
+            const mustache::data text = valueData(cellOf(cells, c));
+            row.set(set.columns[c].toStdString(), text);
+            mustache::data cell(mustache::data::type::object);
+            cell.set("text", text);
+            cell.set("align", aligns[c].toStdString());
+            ordered.push_back(cell);
+        }
+        row.set(kCellsName, ordered);
         rows.push_back(row);
     }
     return rows;
+}
+
+mustache::data columnsData(const ReportRowSet& set, const QStringList& aligns)
+{
+    mustache::data columns(mustache::data::type::list);
+    for (qsizetype c = 0; c < set.columns.size(); ++c) {
+        mustache::data column(mustache::data::type::object);
+        column.set("caption", valueData(set.columns[c]));
+        column.set("align", aligns[c].toStdString());
+        columns.push_back(column);
+    }
+    return columns;
 }
 
 mustache::data rootData(const ReportData& data)
 {
     mustache::data root(mustache::data::type::object);
     for (auto it = data.variables().cbegin(); it != data.variables().cend(); ++it)
-        root.set(it.key().toStdString(), valueText(it.value()));
+        root.set(it.key().toStdString(), valueData(it.value()));
     for (int n = 1; n <= ReportData::kRowSetCount; ++n)
-        if (const auto& set = data.rowSet(n))
-            root.set(ReportData::rowSetName(n).toStdString(), rowSetData(*set));
+        if (const auto& set = data.rowSet(n)) {
+            const QStringList aligns = columnAlignments(*set);
+            root.set(ReportData::rowSetName(n).toStdString(), rowSetData(*set, aligns));
+            root.set(columnsName(n).toStdString(), columnsData(*set, aligns));
+        }
     root.set("page", QString(kPageMarker).toStdString());
     root.set("pages", QString(kPageCountMarker).toStdString());
     return root;

@@ -80,6 +80,88 @@ TEST(ReportTemplate, MissingNamesRenderEmptyAndAreListedOnce)
     EXPECT_EQ(parts.missingNames, (QStringList{u"nosuch"_s, u"缺列"_s, u"qry_frp2"_s}));
 }
 
+TEST(ReportTemplate, TheColumnLoopPrintsAnyGridInOrderWithNumbersRight)
+{
+    const auto loaded = ReportTemplate::fromText(
+        u"{{#qry_frp1_columns}}[{{caption}}:{{align}}]{{/qry_frp1_columns}}\n"
+        "{{#qry_frp1}}{{#cells}}<{{text}}|{{align}}>{{/cells}} {{品牌}}\n{{/qry_frp1}}"_s);
+    ASSERT_TRUE(loaded.ok()) << loaded.error().toString().toStdString();
+    ReportData data;
+    // 数量 mixes signs, commas, decimals and an empty cell; 单价 has one word among numbers;
+    // dates and codes with digits are not numbers.
+    data.setRowSet(1, {{u"品牌"_s, u"数量"_s, u"单价"_s, u"日期"_s, u"<备注>"_s},
+                       {{u"博世"_s, u"1,280.50"_s, u"12.50"_s, u"2024-03-15"_s, u"a&b"_s},
+                        {u"曼牌"_s, u"-3"_s, u"面议"_s, u"2024-03-16"_s},
+                        {u"马勒"_s, u""_s, u"+0.5"_s, u"2024-03-17"_s, u"3"_s}}});
+    const ReportParts parts = renderReportParts(loaded.value(), data);
+    EXPECT_EQ(parts.body, u"[品牌:left][数量:right][单价:left][日期:left][&lt;备注&gt;:left]\n"
+                          "<博世|left><1,280.50|right><12.50|left><2024-03-15|left><a&amp;b|left> 博世\n"
+                          "<曼牌|left><-3|right><面议|left><2024-03-16|left><|left> 曼牌\n"
+                          "<马勒|left><|right><+0.5|left><2024-03-17|left><3|left> 马勒\n"_s);
+    EXPECT_TRUE(parts.missingNames.isEmpty()) << parts.missingNames.join(u',').toStdString();
+}
+
+TEST(ReportTemplate, NumbersAreRightAlignedOnlyWhenTheWholeColumnIsNumeric)
+{
+    const struct {
+        QStringList cells;
+        QString align;
+    } cases[] = {
+        {{u"1"_s, u"-12"_s, u"+3.25"_s, u"1,234,567.00"_s, u" 7 "_s}, u"right"_s},
+        {{u"0.50"_s, u""_s, u"100"_s}, u"right"_s},
+        {{u"12.5.1"_s}, u"left"_s},
+        {{u"1,23"_s}, u"left"_s},
+        {{u"12%"_s}, u"left"_s},
+        {{u"-"_s}, u"left"_s},
+        {{u"3."_s}, u"left"_s},
+        {{u"1e5"_s}, u"left"_s},
+        {{u"浙A12345"_s}, u"left"_s},
+    };
+    const auto loaded = ReportTemplate::fromText(u"{{#qry_frp2_columns}}{{align}}{{/qry_frp2_columns}}"_s);
+    ASSERT_TRUE(loaded.ok());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cells.join(u' ').toStdString());
+        ReportRowSet set{{u"金额"_s}, {}};
+        for (const QString& cell : c.cells)
+            set.rows.append({cell});
+        ReportData data;
+        data.setRowSet(2, set);
+        EXPECT_EQ(renderReportParts(loaded.value(), data).body, c.align);
+    }
+}
+
+TEST(ReportTemplate, AnAbsentRowSetIsListedOnceNotItsColumnList)
+{
+    const auto loaded = ReportTemplate::fromText(
+        u"<tr>{{#qry_frp3_columns}}<th>{{caption}}</th>{{/qry_frp3_columns}}</tr>"
+        "{{#qry_frp3}}<tr>{{#cells}}<td>{{text}}</td>{{/cells}}</tr>{{/qry_frp3}}"
+        "{{#qry_frp1_columns}}<th>{{caption}}</th>{{/qry_frp1_columns}}{{^qry_frp1}}无{{/qry_frp1}}"_s);
+    ASSERT_TRUE(loaded.ok());
+    ReportData data;
+    data.setRowSet(1, {{u"车牌号码"_s, u"欠款"_s}, {}}); // given but empty: the headings still print
+    const ReportParts parts = renderReportParts(loaded.value(), data);
+    EXPECT_EQ(parts.body, u"<tr></tr><th>车牌号码</th><th>欠款</th>无"_s);
+    EXPECT_EQ(parts.missingNames, QStringList{u"qry_frp3"_s});
+}
+
+TEST(ReportTemplate, AnEmptyValueSkipsItsSection)
+{
+    const auto loaded =
+        ReportTemplate::fromText(u"{{#zhi}}条件：{{tj}}含“{{zhi}}”{{/zhi}}{{^zhi}}全部{{/zhi}}|"
+                                 "{{#qry_frp1}}{{#备注}}({{备注}}){{/备注}}[{{备注}}]{{/qry_frp1}}"_s);
+    ASSERT_TRUE(loaded.ok());
+    ReportData data;
+    data.setVariable(u"tj"_s, u"货品名称"_s);
+    data.setVariable(u"zhi"_s, QString());
+    data.setRowSet(1, {{u"备注"_s}, {{u"急件"_s}, {u""_s}}});
+    EXPECT_EQ(renderReportParts(loaded.value(), data).body, u"全部|(急件)[急件][]"_s);
+
+    data.setVariable(u"zhi"_s, u"机油"_s);
+    const ReportParts parts = renderReportParts(loaded.value(), data);
+    EXPECT_EQ(parts.body, u"条件：货品名称含“机油”|(急件)[急件][]"_s);
+    EXPECT_TRUE(parts.missingNames.isEmpty()) << parts.missingNames.join(u',').toStdString();
+}
+
 TEST(ReportTemplate, ValuesAreEscapedAndCannotFakePageNumbers)
 {
     const auto loaded = ReportTemplate::fromText(
