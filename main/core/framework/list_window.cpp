@@ -419,8 +419,9 @@ void ListWindow::designPrintedForm()
 
 QHash<QString, QString> ListWindow::printVariables() const
 {
-    // Every printed form carries the shop's name as its heading.
-    return {{u"companyname"_s, CompanySettings(*context_.db, *context_.catalog).companyName()}};
+    // Every printed form carries the shop's name as its heading; a list's title is its caption.
+    return {{u"companyname"_s, CompanySettings(*context_.db, *context_.catalog).companyName()},
+            {u"title"_s, windowTitle()}};
 }
 
 void ListWindow::tell(const QString& headline, const QString& detail)

@@ -19,6 +19,7 @@ namespace {
 constexpr double kPointsPerMm = 72.0 / 25.4;
 // A body squeezed by a huge header still gets this much room per page.
 constexpr double kMinBodyPoints = 36;
+constexpr double kBorderBleed = 2; // points
 
 QFont defaultFont()
 {
@@ -35,6 +36,13 @@ QString withPageNumbers(QString html, int page, int pages)
     html.replace(kPageMarker, QString::number(page));
     html.replace(kPageCountMarker, QString::number(pages));
     return html;
+}
+
+// A header or footer is a fragment; inside a body the template's `body { … }` rules reach it as
+// they reach the flowing content.
+QString asBody(const QString& fragment)
+{
+    return u"<html><body>"_s + fragment + u"</body></html>"_s;
 }
 
 } // namespace
@@ -66,13 +74,13 @@ struct PreparedReport::Layout {
     double fragmentHeight(const QString& html) const
     {
         if (html.trimmed().isEmpty()) return 0;
-        return document(withPageNumbers(html, 888, 888), content.width())->size().height();
+        return document(asBody(withPageNumbers(html, 888, 888)), content.width())->size().height();
     }
 
     void drawFragment(QPainter& painter, const QString& html, QPointF at, int index) const
     {
         if (html.trimmed().isEmpty()) return;
-        const auto doc = document(withPageNumbers(html, index + 1, pages), content.width());
+        const auto doc = document(asBody(withPageNumbers(html, index + 1, pages)), content.width());
         painter.save();
         painter.translate(at);
         doc->drawContents(&painter);
@@ -153,7 +161,10 @@ void PreparedReport::paintPage(QPainter& painter, int index, const QRectF& targe
     const double sliceTop = index * l.bodyPageHeight;
     painter.save();
     painter.translate(l.content.left(), top - sliceTop);
-    l.body->drawContents(&painter, QRectF(0, sliceTop, l.content.width(), l.bodyPageHeight));
+    // The slice is cut exactly at the page's top and bottom; sideways it lets the half of a
+    // table's outer border that lies outside the content width show.
+    l.body->drawContents(
+        &painter, QRectF(-kBorderBleed, sliceTop, l.content.width() + 2 * kBorderBleed, l.bodyPageHeight));
     painter.restore();
 
     const double footerTop =

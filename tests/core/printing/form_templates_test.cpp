@@ -357,6 +357,9 @@ const Variables kCardTopUp{
 };
 
 const Variables kListHeading{{u"companyname"_s, kCompany}};
+// The goods and repair-item lists hand their window's caption as the title.
+const Variables kGoodsListHeading{{u"companyname"_s, kCompany}, {u"title"_s, u"货品信息"_s}};
+const Variables kItemListHeading{{u"companyname"_s, kCompany}, {u"title"_s, u"维修项目"_s}};
 
 ReportData formData(const Variables& variables, const QList<ReportRowSet>& sets)
 {
@@ -491,19 +494,19 @@ QList<FormCase> formCases()
          Paper::A4Landscape,
          {u"张三丰"_s, u"浙A12345"_s, u"0571-88886666"_s, u"杭州市西湖区文三路188号"_s, u"老客户"_s,
           u"顺达物流有限公司"_s, u"13800001111"_s, u"孙八"_s}},
-        // One template for two lists: the other list's column names print empty.
+        // One template for two lists: each prints the columns it shows.
         {u"item.frf"_s,
-         formData(kListHeading, {goodsList()}),
+         formData(kGoodsListHeading, {goodsList()}),
          Paper::A4Landscape,
-         {u"HP0001"_s, u"机油滤清器"_s, u"滤清器"_s, u"W712/75"_s, u"曼牌"_s, u"45.00"_s, u"常用件"_s,
-          u"QHCJY"_s},
-         {u"项目编号"_s, u"项目名称"_s, u"项目类型"_s}},
+         {u"货品类型货品名称编号"_s, u"参考成本"_s, u"HP0001"_s, u"机油滤清器"_s, u"滤清器"_s, u"W712/75"_s,
+          u"曼牌"_s, u"45.00"_s, u"常用件"_s, u"QHCJY"_s},
+         {}},
         {u"item.frf"_s,
-         formData(kListHeading, {repairItemList()}),
+         formData(kItemListHeading, {repairItemList()}),
          Paper::A4Landscape,
-         {u"BY001"_s, u"四轮定位"_s, u"SLDW"_s, u"保养"_s, u"次"_s, u"含调整"_s, u"FDJ012"_s,
-          u"发动机大修"_s},
-         {u"编号"_s, u"货品名称"_s, u"货品类型"_s, u"规格"_s, u"品牌"_s, u"参考售价"_s}},
+         {u"项目编号项目名称拼音码"_s, u"BY001"_s, u"四轮定位"_s, u"SLDW"_s, u"保养"_s, u"次"_s, u"含调整"_s,
+          u"FDJ012"_s, u"发动机大修"_s},
+         {}},
     };
 }
 
@@ -616,8 +619,9 @@ TEST(FormTemplates, LongSheetsRepeatHeadingAndPageNumbersOnEveryPage)
          u"货品编号货品名称规格品牌"_s, u"配件"_s, u"我方欠款:100.00元"_s},
         {u"client.frf"_s, formData(kListHeading, {manyRows(clients(), kLines, u"客户名称"_s, u"客户"_s)}),
          u"客户名称性别车牌号码"_s, u"客户"_s, u"老客户"_s},
-        {u"item.frf"_s, formData(kListHeading, {manyRows(goodsList(), kLines, u"货品名称"_s, u"配件"_s)}),
-         u"编号名称类别规格"_s, u"配件"_s, u"常用件"_s},
+        {u"item.frf"_s,
+         formData(kGoodsListHeading, {manyRows(goodsList(), kLines, u"货品名称"_s, u"配件"_s)}),
+         u"货品类型货品名称编号单位"_s, u"配件"_s, u"常用件"_s},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.templateName.toStdString());
