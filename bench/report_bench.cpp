@@ -1,6 +1,6 @@
 // The report engine: a 1,000-line report written to PDF (pages per second), and what a print
 // command costs before the preview shows its first page (template read, filled, laid out, page
-// one drawn) for a settlement-like A4 form and an 80 mm receipt.
+// one drawn) for the A4 settlement form and its 80 mm receipt.
 // Run: QT_QPA_PLATFORM=offscreen build-ci/bench/report_bench
 #include "main/core/printing/report_renderer.h"
 
@@ -26,7 +26,7 @@ cl::ReportData saleData(int lines)
 {
     cl::ReportData data;
     for (const QString& name : {u"companyname"_s, u"saleorder"_s, u"clientname"_s, u"saletype"_s, u"worker"_s,
-                               u"saledate"_s, u"fact"_s, u"sm"_s})
+                                u"saledate"_s, u"fact"_s, u"sm"_s})
         data.setVariable(name, u"澄岚汽车维修 "_s + name);
     cl::ReportRowSet set;
     set.columns = {u"序号"_s, u"货品名称"_s, u"规格型号"_s, u"单位"_s, u"单价"_s, u"数量"_s, u"金额"_s};
@@ -37,32 +37,32 @@ cl::ReportData saleData(int lines)
     return data;
 }
 
-// A settlement form: four row sets of a typical repair (labour, parts, outside work, charges).
-const QString kSettlementTemplate = uR"(<html><head><meta name="page" content="size=A4; margin=10mm">
-<style>td, th { border: 0.6pt solid #444; padding: 3pt; } table { border-collapse: collapse; }</style></head>
-<body><header><p align="center"><b>{{companyname}}</b> 结算单 {{entrustorder}}</p></header>
-<p>客户：{{clientname}} 车牌：{{carcode}} 进厂：{{begindate}}</p>
-<table width="100%"><thead><tr><th>维修项目</th><th>工时</th><th>金额</th></tr></thead>
-{{#qry_frp1}}<tr><td>{{维修项目}}</td><td>{{工时}}</td><td>{{金额}}</td></tr>{{/qry_frp1}}</table>
-<table width="100%"><thead><tr><th>配件</th><th>数量</th><th>金额</th></tr></thead>
-{{#qry_frp2}}<tr><td>{{货品名称}}</td><td>{{数量}}</td><td>{{金额}}</td></tr>{{/qry_frp2}}</table>
-<table width="100%">{{#qry_frp3}}<tr><td>{{外加工项目}}</td><td>{{金额}}</td></tr>{{/qry_frp3}}</table>
-<table width="100%">{{#qry_frp4}}<tr><td>{{服务项目}}</td><td>{{金额}}</td></tr>{{/qry_frp4}}</table>
-<p>应收：{{deal}} 实收：{{fact}}（{{dx_fact}}）{{sm}}</p>
-<footer><p align="center">第 {{page}} 页 / 共 {{pages}} 页</p></footer></body></html>)"_s;
-
+// A settlement of a typical repair: labour, parts, outside work and other charges, each row set
+// carrying every column the settlement forms read.
 cl::ReportData settlementData()
 {
     cl::ReportData data;
     for (const QString& name : {u"companyname"_s, u"entrustorder"_s, u"clientname"_s, u"carcode"_s,
-                               u"begindate"_s, u"deal"_s, u"fact"_s, u"dx_fact"_s, u"sm"_s})
-        data.setVariable(name, u"值 "_s + name);
-    const QStringList first{u"维修项目"_s, u"货品名称"_s, u"外加工项目"_s, u"服务项目"_s};
+                                u"cartype"_s, u"carband"_s, u"chassiscode"_s, u"color"_s, u"tel"_s,
+                                u"begindate"_s, u"nowmil"_s, u"maintaintype"_s, u"sendpeople"_s, u"sm"_s})
+        data.setVariable(name, u"澄岚 "_s + name);
+    for (const QString& money : {u"deal"_s, u"fact"_s, u"managementcost"_s, u"sumgoodsmoney"_s,
+                                 u"sumitemmoney"_s, u"sumotherservermoney"_s, u"sumoutitemmoney"_s})
+        data.setVariable(money, u"1,900.00"_s);
+    data.setVariable(u"dx_fact"_s, u"壹仟玖佰元整"_s);
+    const QStringList columns{u"项目名称"_s, u"项目类型"_s, u"维修人员"_s, u"部门工组"_s, u"计价方式"_s,
+                              u"维修金额"_s, u"结算性质"_s, u"完工时间"_s, u"货品编号"_s, u"货品名称"_s,
+                              u"规格"_s,     u"品牌"_s,     u"单位"_s,     u"单价"_s,     u"数量"_s,
+                              u"金额"_s,     u"名称"_s,     u"价格"_s,     u"日期"_s};
     const int rows[] = {12, 25, 3, 4};
     for (int n = 1; n <= 4; ++n) {
-        cl::ReportRowSet set{{first[n - 1], u"工时"_s, u"数量"_s, u"金额"_s}, {}};
-        for (int i = 0; i < rows[n - 1]; ++i)
-            set.rows.append({u"更换前刹车片 %1"_s.arg(i), u"1.5"_s, u"2"_s, u"180.00"_s});
+        cl::ReportRowSet set{columns, {}};
+        for (int i = 0; i < rows[n - 1]; ++i) {
+            QStringList row;
+            for (const QString& column : columns)
+                row << column + QString::number(i);
+            set.rows.append(row);
+        }
         data.setRowSet(n, set);
     }
     return data;
@@ -100,13 +100,13 @@ void firstPageShown(benchmark::State& state, const cl::ReportTemplate& report, c
 
 void settlementFormShown(benchmark::State& state)
 {
-    firstPageShown(state, cl::ReportTemplate::fromText(kSettlementTemplate).value(), settlementData());
+    firstPageShown(state, loadTemplate(u"balance.frf"_s), settlementData());
 }
 BENCHMARK(settlementFormShown)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void receiptShown(benchmark::State& state)
 {
-    firstPageShown(state, loadTemplate(u"pos_sale.frf"_s), saleData(15));
+    firstPageShown(state, loadTemplate(u"Pos_balance.frf"_s), settlementData());
 }
 BENCHMARK(receiptShown)->Unit(benchmark::kMillisecond)->UseRealTime();
 
