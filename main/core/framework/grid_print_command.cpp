@@ -3,7 +3,10 @@
 #include "main/core/framework/grid/list_grid.h"
 #include "main/core/framework/grid/paged_list_model.h"
 #include "main/core/printing/report_data.h"
+#include "main/core/services/company_settings.h"
 #include "main/core/services/failure_text.h"
+
+#include <QWidget>
 
 using namespace Qt::StringLiterals;
 
@@ -48,6 +51,12 @@ void tellFailure(const FormContext& context, QWidget* window)
 }
 
 } // namespace
+
+QHash<QString, QString> standardPrintVariables(const FormContext& context, const QWidget& window)
+{
+    return {{u"companyname"_s, CompanySettings(*context.db, *context.catalog).companyName()},
+            {u"title"_s, window.windowTitle()}};
+}
 
 void runGridPrintCommand(const FormContext& context, ListGrid& grid, const QString& templateFile,
                          const QHash<QString, QString>& variables, PrintRoute route, QWidget* window)

@@ -17,6 +17,10 @@ inline const QString kNoPrintRightText = QStringLiteral("对不起,您没权限�
 void runGridPrintCommand(const FormContext& context, ListGrid& grid, const QString& templateFile,
                          const QHash<QString, QString>& variables, PrintRoute route, QWidget* window);
 
+// What every printed list or report carries: the shop's name (companyname) as its heading and the
+// window's caption (title).
+QHash<QString, QString> standardPrintVariables(const FormContext& context, const QWidget& window);
+
 // "设计样式": the same template in the designer, previewed with the same rows; needs no right.
 void runGridDesignCommand(const FormContext& context, ListGrid& grid, const QString& templateFile,
                           const QHash<QString, QString>& variables, QWidget* window);

@@ -8,7 +8,6 @@
 #include "main/core/framework/grid/ruled_table_view.h"
 #include "main/core/framework/grid_print_command.h"
 #include "main/core/framework/print_menu.h"
-#include "main/core/services/company_settings.h"
 #include "main/core/services/failure_text.h"
 #include "main/core/services/record_voiding.h"
 #include "main/core/services/rights_check.h"
@@ -419,9 +418,7 @@ void ListWindow::designPrintedForm()
 
 QHash<QString, QString> ListWindow::printVariables() const
 {
-    // Every printed form carries the shop's name as its heading; a list's title is its caption.
-    return {{u"companyname"_s, CompanySettings(*context_.db, *context_.catalog).companyName()},
-            {u"title"_s, windowTitle()}};
+    return standardPrintVariables(context_, *this);
 }
 
 void ListWindow::tell(const QString& headline, const QString& detail)

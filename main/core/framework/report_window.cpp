@@ -3,8 +3,10 @@
 #include "main/core/framework/background/background_job.h"
 #include "main/core/framework/export/grid_excel_command.h"
 #include "main/core/framework/grid/paged_list_model.h"
+#include "main/core/framework/grid_print_command.h"
 #include "main/core/framework/print_menu.h"
 
+#include <QAction>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QHideEvent>
@@ -70,6 +72,9 @@ ReportWindow::ReportWindow(FormContext context, QWidget* parent)
 
     connect(find_, &QPushButton::clicked, this, &ReportWindow::runQuery);
     connect(excel, &QPushButton::clicked, this, &ReportWindow::exportExcel);
+    connect(findChild<QAction*>(u"print_report"_s), &QAction::triggered, this, &ReportWindow::printReport);
+    connect(findChild<QAction*>(u"design_style"_s), &QAction::triggered, this,
+            &ReportWindow::designPrintedForm);
     connect(grid_, &ListGrid::failed, this, [this](const QString& headline, const QString& detail) {
         this->context().tell(headline, detail, this);
     });
@@ -144,6 +149,31 @@ void ReportWindow::hideEvent(QHideEvent* event)
         endQuery();
     }
     EditWindow::hideEvent(event);
+}
+
+void ReportWindow::setPrintedForm(const QString& templateFile)
+{
+    printedForm_ = templateFile;
+    for (const QString& name : {u"print_report"_s, u"design_style"_s})
+        findChild<QAction*>(name)->setEnabled(!templateFile.isEmpty());
+}
+
+QHash<QString, QString> ReportWindow::printVariables() const
+{
+    QHash<QString, QString> variables = standardPrintVariables(context(), *this);
+    variables.insert(u"begindate"_s, from_->date().toString(u"yyyy-MM-dd"_s));
+    variables.insert(u"enddate"_s, to_->date().toString(u"yyyy-MM-dd"_s));
+    return variables;
+}
+
+void ReportWindow::printReport()
+{
+    runGridPrintCommand(context(), *grid_, printedForm_, printVariables(), PrintRoute::PreviewWindow, this);
+}
+
+void ReportWindow::designPrintedForm()
+{
+    runGridDesignCommand(context(), *grid_, printedForm_, printVariables(), this);
 }
 
 void ReportWindow::exportExcel()

@@ -3,6 +3,8 @@
 #include "main/core/framework/edit_window.h"
 #include "main/core/framework/grid/list_grid.h"
 
+#include <QHash>
+
 class QDateEdit;
 class QPushButton;
 
@@ -34,12 +36,20 @@ public:
 protected:
     virtual ListStatement reportStatement(const QDate& from, const QDate& to) const = 0;
     virtual GridLayout reportGridLayout() const = 0;
+    // The printed form of "打印报表" and "设计样式" (a file of the report folder); until a report
+    // names one, both stay disabled. A report with several layouts names the one it shows.
+    void setPrintedForm(const QString& templateFile);
+    // What the printed form reads besides the grid's rows: the shop's name, the caption and the
+    // dates (begindate, enddate); reports with conditions of their own add theirs.
+    virtual QHash<QString, QString> printVariables() const;
     // A report query saves nothing; its save button stays hidden.
     bool save() final { return false; }
     void hideEvent(QHideEvent* event) override;
 
 private:
     void endQuery();
+    void printReport();
+    void designPrintedForm();
 
     QWidget* conditions_;
     QDateEdit* from_;
@@ -47,6 +57,7 @@ private:
     ListGrid* grid_;
     QPushButton* find_;
     JobSlot* query_;
+    QString printedForm_;
 };
 
 } // namespace cl

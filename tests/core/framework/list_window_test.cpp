@@ -7,6 +7,7 @@
 #include "main/core/framework/list_window.h"
 #include "main/core/framework/report_window.h"
 #include "main/core/framework/standard_form_context.h"
+#include "main/core/printing/report_data.h"
 #include "main/core/schema/reference_data.h"
 #include "main/core/services/current_operator.h"
 #include "tests/core/framework/form_fixture.h"
@@ -60,6 +61,7 @@ public:
         : ReportWindow(context)
         , query_(*context.db, *context.catalog, u"CashWater_st"_s, u"CashWaterid"_s)
     {}
+    using ReportWindow::setPrintedForm;
 
 protected:
     cl::ListStatement reportStatement(const QDate&, const QDate&) const override { return query_.all(); }
@@ -348,6 +350,53 @@ TEST_P(ListWindowTest, ReportWindowQueriesIntoItsGridAndGuardsExcel)
     QTest::mouseClick(button(report, u"btn9"_s), Qt::LeftButton);
     EXPECT_EQ(messages, QStringList{kNoExcelRight});
     EXPECT_EQ(fileQuestions, 0);
+}
+
+TEST_P(ListWindowTest, ReportWindowPrintsItsRowsAndDatesWithTheFormItNames)
+{
+    if (IsSkipped()) return;
+    addSample();
+    QList<std::pair<QString, cl::ReportData>> printed, designed;
+    context.printPreview = [&](const QString& file, const cl::ReportData& data, QWidget*) {
+        printed.append({file, data});
+    };
+    context.designTemplate = [&](const QString& file, const cl::ReportData& data, QWidget*) {
+        designed.append({file, data});
+    };
+    CashReport report(context);
+    report.setWindowTitle(u"金额流水统计"_s);
+    report.setPrintedForm(u"order_sale.frf"_s);
+    report.fromDate()->setDate(QDate(2026, 3, 1));
+    report.toDate()->setDate(QDate(2026, 3, 31));
+    report.show();
+    auto* print = report.findChild<QAction*>(u"print_report"_s);
+    auto* design = report.findChild<QAction*>(u"design_style"_s);
+    ASSERT_TRUE(print->isEnabled());
+    ASSERT_TRUE(design->isEnabled());
+    print->trigger();
+    EXPECT_TRUE(printed.isEmpty()); // nothing queried yet: nothing to print
+
+    QTest::mouseClick(button(report, u"btn5"_s), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !report.isQueryRunning(); }, 20000));
+    print->trigger();
+    ASSERT_EQ(printed.size(), 1);
+    EXPECT_EQ(printed[0].first, u"order_sale.frf"_s);
+    const cl::ReportData& data = printed[0].second;
+    EXPECT_EQ(data.variables().value(u"begindate"_s), u"2026-03-01"_s);
+    EXPECT_EQ(data.variables().value(u"enddate"_s), u"2026-03-31"_s);
+    EXPECT_EQ(data.variables().value(u"title"_s), u"金额流水统计"_s);
+    ASSERT_TRUE(data.rowSet(1).has_value());
+    EXPECT_EQ(data.rowSet(1)->rows.size(), 3);
+    EXPECT_TRUE(data.rowSet(1)->columns.contains(u"流水单号"_s));
+
+    design->trigger();
+    ASSERT_EQ(designed.size(), 1);
+    EXPECT_EQ(designed[0].first, u"order_sale.frf"_s);
+    EXPECT_EQ(designed[0].second.rowSet(1)->rows, data.rowSet(1)->rows);
+
+    report.setPrintedForm({}); // a layout without a printed form
+    EXPECT_FALSE(print->isEnabled());
+    EXPECT_FALSE(design->isEnabled());
 }
 
 CL_INSTANTIATE_FOR_BACKENDS(ListWindowTest);
