@@ -23,10 +23,11 @@ QLineEdit* lineEdit(const QString& name, const QString& text = {})
     return edit;
 }
 
-QLabel* requiredLabel(const QString& text)
+QLabel* requiredLabel(const QString& text, QWidget* field)
 {
     auto* label = new QLabel(text);
     label->setStyleSheet(u"color: red"_s);
+    label->setBuddy(field);
     return label;
 }
 
@@ -59,7 +60,7 @@ Tfrm_outitemedit::Tfrm_outitemedit(FormContext context, const QString& id, QWidg
     remark_->setTabChangesFocus(true);
     price_->setAlignment(Qt::AlignRight);
     auto* form = new QFormLayout(fieldPanel());
-    form->addRow(requiredLabel(u"项目名称："_s), name_);
+    form->addRow(requiredLabel(u"项目名称："_s, name_), name_);
     form->addRow(u"项目代码："_s, code_);
     form->addRow(u"规        格："_s, spec_);
     form->addRow(u"单        位："_s, unit_);
@@ -135,7 +136,7 @@ Tfrm_otherserveredit::Tfrm_otherserveredit(FormContext context, const QString& i
     price_->setAlignment(Qt::AlignRight);
     name_->setMaxLength(50);
     auto* form = new QFormLayout(fieldPanel());
-    form->addRow(requiredLabel(u"名    称："_s), name_);
+    form->addRow(requiredLabel(u"名    称："_s, name_), name_);
     form->addRow(u"价    格："_s, price_);
     form->addRow(u"备    注："_s, remark_);
     if (!id.isEmpty()) {

@@ -1,9 +1,11 @@
 #include "main/core/framework/grid/list_grid.h"
 #include "main/core/framework/grid/paged_list_model.h"
 #include "main/core/framework/picker/picker_widget.h"
+#include "main/core/framework/picker/type_tree_view.h"
 #include "main/core/framework/pricing/tfrm_itemappraised.h"
 #include "main/core/repairitems/item_group_panel.h"
 #include "main/core/repairitems/item_group_service.h"
+#include "main/core/repairitems/price_row_columns.h"
 #include "main/core/repairitems/tfrm_itemedit.h"
 #include "main/core/repairitems/tfrm_itemgroupview.h"
 #include "main/core/repairitems/tfrm_itemview.h"
@@ -265,8 +267,13 @@ TEST_P(RepairItemWindowTest, AnOutsideJobNameStopsAtFiftyBytes)
     EXPECT_TRUE(cl::test::unnamedControls(editor).isEmpty())
         << cl::test::unnamedControls(editor).join(u", "_s).toStdString();
     auto* name = child<QLineEdit>(editor, u"edt_outname"_s);
-    name->setFocus();
-    QTest::keyClicks(name, QString(26, u'漆'));
+    const auto typeName = [name](const QString& text) {
+        name->setText(text);
+        emit name->textEdited(text);
+    };
+    typeName(QString(25, u'漆'));
+    EXPECT_TRUE(messages.isEmpty());
+    typeName(QString(26, u'漆'));
     EXPECT_EQ(name->text(), QString(25, u'漆'));
     EXPECT_EQ(messages, QStringList{u"项目名称长度超过规定值！"_s});
     EXPECT_EQ(child<QLineEdit>(editor, u"edt_mnemonic"_s)->text(), QString(25, u'Q'));
