@@ -173,9 +173,11 @@ TEST_P(SchemaHistoryTest, Step59GivesSuppliersAndOtherChargesTheInitialsOfTheirN
     const cl::SchemaUpgradeOutcome outcome = cl::upgradeSchema(db(), ini);
     ASSERT_TRUE(outcome.error.isEmpty()) << outcome.error.toStdString();
 
-    EXPECT_EQ(db().scalar(u"SELECT \"拼音码\" FROM provide_st WHERE provideid = 'GYS1'"_s).toString(), u"HTPJ"_s);
-    EXPECT_EQ(db().scalar(u"SELECT \"拼音码\" FROM otherserver_st WHERE otherserverid = 'QTFW1'"_s).toString(),
-              u"TCFA"_s);
+    EXPECT_EQ(db().scalar(u"SELECT \"拼音码\" FROM provide_st WHERE provideid = 'GYS1'"_s).toString(),
+              u"HTPJ"_s);
+    EXPECT_EQ(
+        db().scalar(u"SELECT \"拼音码\" FROM otherserver_st WHERE otherserverid = 'QTFW1'"_s).toString(),
+        u"TCFA"_s);
 }
 
 CL_INSTANTIATE_FOR_BACKENDS(SchemaHistoryTest);

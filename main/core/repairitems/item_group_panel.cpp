@@ -30,8 +30,10 @@ int idAt(const ListGrid* grid)
 ItemGroupPanel::ItemGroupPanel(FormContext context, QWidget* parent)
     : QWidget(parent)
     , context_(std::move(context))
-    , groupQuery_(std::make_unique<ListQuery>(*context_.db, *context_.catalog, u"itemgroupfather_st"_s, u"id"_s))
-    , lineQuery_(std::make_unique<ListQuery>(*context_.db, *context_.catalog, u"itemgroupsecondary_st"_s, u"id"_s))
+    , groupQuery_(
+          std::make_unique<ListQuery>(*context_.db, *context_.catalog, u"itemgroupfather_st"_s, u"id"_s))
+    , lineQuery_(
+          std::make_unique<ListQuery>(*context_.db, *context_.catalog, u"itemgroupsecondary_st"_s, u"id"_s))
     , groups_(new ListGrid(*context_.db))
     , currentName_(new QLabel)
     , lines_(new ListGrid(*context_.db))
@@ -41,18 +43,21 @@ ItemGroupPanel::ItemGroupPanel(FormContext context, QWidget* parent)
     lines_->setObjectName(u"groupLines"_s);
     lines_->view()->setAccessibleName(u"组合项目"_s);
     currentName_->setObjectName(u"currentGroupName"_s);
-    groups_->setGridLayout(
-        gridLayoutOf(ListDeclaration{}.view(u"itemgroupfather_st"_s).idColumn(u"id"_s).width(kGroupName, 200)
-                         .countUnder(kGroupName),
-                     *groupQuery_));
-    lines_->setGridLayout(gridLayoutOf(ListDeclaration{}
-                                           .view(u"itemgroupsecondary_st"_s)
-                                           .idColumn(u"id"_s)
-                                           .hide({u"itemgroupfatherid"_s, u"itemsecondaryid"_s, u"组合项目名称"_s})
-                                           .width(u"项目名称"_s, 160)
-                                           .countUnder(u"项目名称"_s)
-                                           .sumUnder({u"金额"_s}),
-                                       *lineQuery_));
+    groups_->setGridLayout(gridLayoutOf(ListDeclaration{}
+                                            .view(u"itemgroupfather_st"_s)
+                                            .idColumn(u"id"_s)
+                                            .width(kGroupName, 200)
+                                            .countUnder(kGroupName),
+                                        *groupQuery_));
+    lines_->setGridLayout(
+        gridLayoutOf(ListDeclaration{}
+                         .view(u"itemgroupsecondary_st"_s)
+                         .idColumn(u"id"_s)
+                         .hide({u"itemgroupfatherid"_s, u"itemsecondaryid"_s, u"组合项目名称"_s})
+                         .width(u"项目名称"_s, 160)
+                         .countUnder(u"项目名称"_s)
+                         .sumUnder({u"金额"_s}),
+                     *lineQuery_));
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->addWidget(groups_, 1);

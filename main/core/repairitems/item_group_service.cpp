@@ -18,7 +18,8 @@ int ItemGroupService::addGroup(const QString& name)
     if (db_.scalar(u"SELECT 1 FROM itemgroupfather WHERE itemgroupfather = ?"_s, {trimmed}).isValid())
         throw SaveRefused(u"组合名称已经存在!不能重复"_s);
     db_.execute(u"INSERT INTO itemgroupfather (itemgroupfather) VALUES (?)"_s, {trimmed});
-    const int id = db_.scalar(u"SELECT id FROM itemgroupfather WHERE itemgroupfather = ?"_s, {trimmed}).toInt();
+    const int id =
+        db_.scalar(u"SELECT id FROM itemgroupfather WHERE itemgroupfather = ?"_s, {trimmed}).toInt();
     work.commit();
     return id;
 }
@@ -43,10 +44,12 @@ int ItemGroupService::addLine(int groupId, const ItemGroupLine& line)
     db_.execute(u"INSERT INTO itemgroupsecondary (itemgroupfatherid, itemsecondaryid, itemname, itemnumber, "
                 u"itemprice, itemmoney, pricingtype, clearingproperty) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"_s,
                 {groupId, line.priceRowId, line.itemName, line.quote.quantity.roundedToCents().toSqlText(),
-                 line.quote.price.roundedToCents().toSqlText(), line.quote.amount.roundedToCents().toSqlText(),
-                 pricingModeText(line.quote.mode), line.quote.clearingProperty});
-    const int id = db_.scalar(u"SELECT MAX(id) FROM itemgroupsecondary WHERE itemgroupfatherid = ?"_s, {groupId})
-                       .toInt();
+                 line.quote.price.roundedToCents().toSqlText(),
+                 line.quote.amount.roundedToCents().toSqlText(), pricingModeText(line.quote.mode),
+                 line.quote.clearingProperty});
+    const int id =
+        db_.scalar(u"SELECT MAX(id) FROM itemgroupsecondary WHERE itemgroupfatherid = ?"_s, {groupId})
+            .toInt();
     work.commit();
     return id;
 }

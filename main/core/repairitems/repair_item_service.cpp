@@ -50,13 +50,16 @@ QList<ItemPriceRow> RepairItemService::priceRows(const QString& itemId)
         return rows;
     }
     QSqlQuery read = db_.exec(
-        u"SELECT itemsecondary.itemsecondaryid, itemsecondary.cartypeid, cartype.cartype, itemsecondary.hourprice, "
+        u"SELECT itemsecondary.itemsecondaryid, itemsecondary.cartypeid, cartype.cartype, "
+        u"itemsecondary.hourprice, "
         u"itemsecondary.manhour, itemsecondary.itmeprice, itemsecondary.pushmoney FROM itemsecondary "
         u"LEFT OUTER JOIN cartype ON itemsecondary.cartypeid = cartype.cartypeid "
         u"WHERE itemsecondary.itemid = ? ORDER BY cartype.cartype, itemsecondary.itemsecondaryid"_s,
         {itemId});
     while (read.next())
-        rows.append({read.value(0).toString(), read.value(1).toString(), read.value(2).toString(),
+        rows.append({read.value(0).toString(),
+                     read.value(1).toString(),
+                     read.value(2).toString(),
                      {Money::fromSqlValue(read.value(3)), Money::fromSqlValue(read.value(4)),
                       Money::fromSqlValue(read.value(5)), Money::fromSqlValue(read.value(6))}});
     return rows;
@@ -137,10 +140,11 @@ void RepairItemService::writePriceRows(const QString& itemId, const QList<ItemPr
     }
     // Every car type there is now, including one added while the editor was open, has a row.
     QStringList missing;
-    QSqlQuery types = db_.exec(u"SELECT cartypeid FROM cartype WHERE cartypeid NOT IN "
-                               u"(SELECT cartypeid FROM itemsecondary WHERE itemid = ? AND cartypeid IS NOT NULL) "
-                               u"ORDER BY cartypeid"_s,
-                               {itemId});
+    QSqlQuery types =
+        db_.exec(u"SELECT cartypeid FROM cartype WHERE cartypeid NOT IN "
+                 u"(SELECT cartypeid FROM itemsecondary WHERE itemid = ? AND cartypeid IS NOT NULL) "
+                 u"ORDER BY cartypeid"_s,
+                 {itemId});
     while (types.next())
         missing << types.value(0).toString();
     for (const QString& carType : missing)
@@ -151,16 +155,19 @@ bool RepairItemService::remove(const QString& itemId)
 {
     RightsCheck(db_, catalog_).require(kItemEditKey);
     UnitOfWork work(db_);
-    const QString name = db_.scalar(u"SELECT itemname FROM item WHERE itemid = ? AND defeasance = ''"_s, {itemId})
-                             .toString();
-    if (db_.execute(u"UPDATE item SET defeasance = '√' WHERE itemid = ? AND defeasance = ''"_s, {itemId}) == 0)
+    const QString name =
+        db_.scalar(u"SELECT itemname FROM item WHERE itemid = ? AND defeasance = ''"_s, {itemId}).toString();
+    if (db_.execute(u"UPDATE item SET defeasance = '√' WHERE itemid = ? AND defeasance = ''"_s, {itemId}) ==
+        0)
         return false;
-    db_.execute(u"DELETE FROM itemsecondary WHERE itemid = ? "
-                u"AND NOT EXISTS (SELECT 1 FROM entrustitem e WHERE e.itemsecondaryid = itemsecondary.itemsecondaryid) "
-                u"AND NOT EXISTS (SELECT 1 FROM workcard w WHERE w.itemsecondaryid = itemsecondary.itemsecondaryid) "
-                u"AND NOT EXISTS (SELECT 1 FROM itemgroupsecondary g "
-                u"WHERE g.itemsecondaryid = itemsecondary.itemsecondaryid)"_s,
-                {itemId});
+    db_.execute(
+        u"DELETE FROM itemsecondary WHERE itemid = ? "
+        u"AND NOT EXISTS (SELECT 1 FROM entrustitem e WHERE e.itemsecondaryid = "
+        u"itemsecondary.itemsecondaryid) "
+        u"AND NOT EXISTS (SELECT 1 FROM workcard w WHERE w.itemsecondaryid = itemsecondary.itemsecondaryid) "
+        u"AND NOT EXISTS (SELECT 1 FROM itemgroupsecondary g "
+        u"WHERE g.itemsecondaryid = itemsecondary.itemsecondaryid)"_s,
+        {itemId});
     writeJournal(db_, kItemJournalModule, u"删除"_s, u"删除项目"_s + name);
     work.commit();
     return true;

@@ -49,9 +49,9 @@ std::pair<QString, QString> OutsideJobService::nameRefusal(const QString& name)
 
 std::optional<OutsideJob> OutsideJobService::load(const QString& id)
 {
-    QSqlQuery row =
-        db_.exec(u"SELECT outitemid, outname, outcode, spec, unit, price, remark FROM outitem WHERE outitemid = ?"_s,
-                 {id});
+    QSqlQuery row = db_.exec(
+        u"SELECT outitemid, outname, outcode, spec, unit, price, remark FROM outitem WHERE outitemid = ?"_s,
+        {id});
     if (!row.next()) return std::nullopt;
     return OutsideJob{row.value(0).toString(), row.value(1).toString(), row.value(2).toString(),
                       row.value(3).toString(), row.value(4).toString(), Money::fromSqlValue(row.value(5)),
@@ -79,7 +79,8 @@ void OutsideJobService::save(const OutsideJob& job, bool adding)
     RightsCheck(db_, catalog_).require(kOutsideJobEditKey);
     const QString name = job.name.trimmed();
     if (name.isEmpty()) throw SaveRefused(u"红色字体必须填写！"_s);
-    if (const auto [headline, detail] = nameRefusal(name); !headline.isEmpty()) throw SaveRefused(headline, detail);
+    if (const auto [headline, detail] = nameRefusal(name); !headline.isEmpty())
+        throw SaveRefused(headline, detail);
     UnitOfWork work(db_);
     if (nameTaken(db_, work, catalog_, u"outitem"_s, u"outname"_s, u"outitemid"_s, name, job.id))
         throw SaveRefused(u"此外加工项目数据库中已经存在！"_s);
@@ -97,9 +98,10 @@ void OutsideJobService::save(const OutsideJob& job, bool adding)
         db_.execute(u"INSERT INTO outitem (outname, outcode, spec, unit, price, remark, mnemonic, operate, "
                     u"operatedate, outitemid) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
                     fields);
-    else if (db_.execute(u"UPDATE outitem SET outname = ?, outcode = ?, spec = ?, unit = ?, price = ?, remark = ?, "
-                         u"mnemonic = ?, operate = ?, operatedate = ? WHERE outitemid = ?"_s,
-                         fields) == 0)
+    else if (db_.execute(
+                 u"UPDATE outitem SET outname = ?, outcode = ?, spec = ?, unit = ?, price = ?, remark = ?, "
+                 u"mnemonic = ?, operate = ?, operatedate = ? WHERE outitemid = ?"_s,
+                 fields) == 0)
         throw SaveRefused(u"该外加工项目已不存在"_s);
     work.commit();
 }
@@ -117,7 +119,8 @@ bool OutsideJobService::remove(const QString& id)
 std::optional<OtherCharge> OtherChargeService::load(const QString& id)
 {
     QSqlQuery row = db_.exec(
-        u"SELECT otherserverid, servername, serverprice, remark FROM otherserver WHERE otherserverid = ?"_s, {id});
+        u"SELECT otherserverid, servername, serverprice, remark FROM otherserver WHERE otherserverid = ?"_s,
+        {id});
     if (!row.next()) return std::nullopt;
     return OtherCharge{row.value(0).toString(), row.value(1).toString(), Money::fromSqlValue(row.value(2)),
                        row.value(3).toString()};
@@ -145,17 +148,24 @@ void OtherChargeService::save(const OtherCharge& charge, bool adding)
     const QString name = charge.name.trimmed();
     if (name.isEmpty()) throw SaveRefused(u"红色项目为必填项"_s);
     UnitOfWork work(db_);
-    if (nameTaken(db_, work, catalog_, u"otherserver"_s, u"servername"_s, u"otherserverid"_s, name, charge.id))
+    if (nameTaken(db_, work, catalog_, u"otherserver"_s, u"servername"_s, u"otherserverid"_s, name,
+                  charge.id))
         throw SaveRefused(u"此服务项目数据库中已经存在！"_s);
-    const QVariantList fields{name,   charge.price.roundedToCents().toSqlText(), charge.remark, pinyinInitials(name),
-                              CurrentOperator::name(), today(), charge.id};
+    const QVariantList fields{name,
+                              charge.price.roundedToCents().toSqlText(),
+                              charge.remark,
+                              pinyinInitials(name),
+                              CurrentOperator::name(),
+                              today(),
+                              charge.id};
     if (adding)
         db_.execute(u"INSERT INTO otherserver (servername, serverprice, remark, py, operate, operatedate, "
                     u"otherserverid) VALUES (?, ?, ?, ?, ?, ?, ?)"_s,
                     fields);
-    else if (db_.execute(u"UPDATE otherserver SET servername = ?, serverprice = ?, remark = ?, py = ?, operate = ?, "
-                         u"operatedate = ? WHERE otherserverid = ?"_s,
-                         fields) == 0)
+    else if (db_.execute(
+                 u"UPDATE otherserver SET servername = ?, serverprice = ?, remark = ?, py = ?, operate = ?, "
+                 u"operatedate = ? WHERE otherserverid = ?"_s,
+                 fields) == 0)
         throw SaveRefused(u"该服务项目已不存在"_s);
     work.commit();
 }

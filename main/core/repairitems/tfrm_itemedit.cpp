@@ -39,7 +39,8 @@ QTableWidgetItem* numberCell(const Money& value)
 
 } // namespace
 
-Tfrm_itemedit::Tfrm_itemedit(FormContext context, const QString& itemId, const QString& typeCode, QWidget* parent)
+Tfrm_itemedit::Tfrm_itemedit(FormContext context, const QString& itemId, const QString& typeCode,
+                             QWidget* parent)
     : EditWindow(std::move(context), parent)
     , name_(lineEdit(u"edt_itemname"_s))
     , code_(lineEdit(u"edt_itemcode"_s))
@@ -203,7 +204,8 @@ void Tfrm_itemedit::showEvent(QShowEvent* event)
     remark_->setReadOnly(viewing);
     unit_->setEnabled(!viewing);
     types_->setEnabled(!viewing);
-    prices_->setEditTriggers(viewing ? QAbstractItemView::NoEditTriggers : QAbstractItemView::AllEditTriggers);
+    prices_->setEditTriggers(viewing ? QAbstractItemView::NoEditTriggers
+                                     : QAbstractItemView::AllEditTriggers);
     for (QWidget* control : unifyControls_)
         control->setEnabled(!viewing);
     EditWindow::showEvent(event);

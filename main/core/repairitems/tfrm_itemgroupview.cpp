@@ -161,14 +161,15 @@ void Tfrm_itemgroupview::addLine(const QVariantMap& row)
     if (!mayEdit()) return;
     // A group line is priced as it stands now, without a member's discount.
     const LabourPricingInput input = LabourPricingInput::fromCatalogue(
-        row.value(u"项目代码"_s).toString(), row.value(u"项目名称"_s).toString(), row.value(u"项目类型"_s).toString(),
-        moneyOf(row.value(u"工时单价"_s)), moneyOf(row.value(u"工时"_s)), moneyOf(row.value(u"金额计价"_s)),
-        Money::fromInt(1));
+        row.value(u"项目代码"_s).toString(), row.value(u"项目名称"_s).toString(),
+        row.value(u"项目类型"_s).toString(), moneyOf(row.value(u"工时单价"_s)), moneyOf(row.value(u"工时"_s)),
+        moneyOf(row.value(u"金额计价"_s)), Money::fromInt(1));
     Tfrm_itemappraised pricing(context_, input, this);
     if (context_.runModal(pricing) != QDialog::Accepted) return;
     try {
         ItemGroupService(*context_.db, *context_.catalog)
-            .addLine(group, {row.value(u"itemsecondaryid"_s).toString(), pricing.itemName(), pricing.quote()});
+            .addLine(group,
+                     {row.value(u"itemsecondaryid"_s).toString(), pricing.itemName(), pricing.quote()});
     } catch (...) {
         const FailureText failure = describeCurrentFailure();
         return tell(failure.headline, failure.detail);

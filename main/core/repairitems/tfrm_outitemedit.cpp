@@ -70,7 +70,8 @@ Tfrm_outitemedit::Tfrm_outitemedit(FormContext context, const QString& id, QWidg
 
     unit_->reload();
     if (!id.isEmpty()) {
-        const std::optional<OutsideJob> found = OutsideJobService(*this->context().db, *this->context().catalog).load(id);
+        const std::optional<OutsideJob> found =
+            OutsideJobService(*this->context().db, *this->context().catalog).load(id);
         if (!found) throw std::runtime_error("该外加工项目已不存在");
         loaded_ = *found;
     }

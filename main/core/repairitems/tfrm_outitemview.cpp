@@ -13,9 +13,10 @@ namespace cl {
 namespace {
 
 // Asks, then deletes the current row through `remove`; the list is read again.
-template <typename Remove> void deleteCurrent(ListWindow& list, const FormContext& context, const ListRow& record,
-                                              const QString& idColumn, Remove remove,
-                                              const std::function<void(const QString&, const QString&)>& tell)
+template <typename Remove>
+void deleteCurrent(ListWindow& list, const FormContext& context, const ListRow& record,
+                   const QString& idColumn, Remove remove,
+                   const std::function<void(const QString&, const QString&)>& tell)
 {
     if (!record.isValid()) return;
     if (!context.ask(u"确认要删除本条记录吗？"_s, &list)) return;

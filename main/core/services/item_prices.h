@@ -17,6 +17,7 @@ struct ItemPrice {
 // Inserts the price row ("XMC" + time-based id) of an item for a car type, inside the caller's
 // unit of work; the ids come from the one generator of time-based ids, so rows made in one loop
 // never share an id. Returns the new id. Throws DbError.
-QString insertItemPrice(Database& db, const QString& itemId, const QString& carTypeId, const ItemPrice& price = {});
+QString insertItemPrice(Database& db, const QString& itemId, const QString& carTypeId,
+                        const ItemPrice& price = {});
 
 } // namespace cl

@@ -8,9 +8,10 @@ namespace cl {
 
 void registerSupplierCommands(CommandCatalogue& catalogue)
 {
-    catalogue.provideWindow(u"供应商信息"_s, [](const CommandEnvironment& env, const Command&, QWidget* parent) {
-        return std::make_unique<Tfrm_provideview>(env.form, Tfrm_provideview::Use::Catalogue, parent);
-    });
+    catalogue.provideWindow(
+        u"供应商信息"_s, [](const CommandEnvironment& env, const Command&, QWidget* parent) {
+            return std::make_unique<Tfrm_provideview>(env.form, Tfrm_provideview::Use::Catalogue, parent);
+        });
 }
 
 } // namespace cl

@@ -22,8 +22,8 @@ std::optional<Supplier> SupplierService::load(const QString& id)
                              {id});
     if (!row.next()) return std::nullopt;
     Supplier s;
-    QString* fields[] = {&s.id,       &s.name,    &s.area, &s.tel,         &s.mobile, &s.fax,
-                         &s.postcode, &s.email,   &s.address, &s.bank, &s.bankAccount, &s.remark};
+    QString* fields[] = {&s.id,       &s.name,  &s.area,    &s.tel,  &s.mobile,      &s.fax,
+                         &s.postcode, &s.email, &s.address, &s.bank, &s.bankAccount, &s.remark};
     for (int i = 0; i < int(std::size(fields)); ++i)
         *fields[i] = row.value(i).toString();
     return s;
@@ -54,28 +54,41 @@ void SupplierService::save(const Supplier& s, bool adding)
         UnitOfWork work(db_);
         // Two workstations saving the same name at once: the second waits and is refused.
         work.lockTableExclusive(catalog_.relation(u"provide"));
-        if (!adding && !db_.scalar(u"SELECT 1 FROM provide WHERE provideid = ? AND defeasance = ''"_s, {s.id})
-                            .isValid())
+        if (!adding &&
+            !db_.scalar(u"SELECT 1 FROM provide WHERE provideid = ? AND defeasance = ''"_s, {s.id}).isValid())
             throw SaveRefused(u"该供应商已不存在或已被删除"_s);
         if (db_.scalar(u"SELECT 1 FROM provide WHERE name = ? AND defeasance = '' AND provideid <> ?"_s,
                        {name, s.id})
                 .isValid())
             throw SaveRefused(u"此供应商已存在！"_s);
-        const QVariantList fields{name,    s.area.trimmed(), s.tel,  s.mobile,        s.fax,
-                                  s.postcode, s.email,       s.address, s.bank, s.bankAccount,
-                                  s.remark,  pinyinInitials(name), CurrentOperator::name(),
-                                  ProgramClock::todayText() + u" 00:00:00"_s, s.id};
+        const QVariantList fields{name,
+                                  s.area.trimmed(),
+                                  s.tel,
+                                  s.mobile,
+                                  s.fax,
+                                  s.postcode,
+                                  s.email,
+                                  s.address,
+                                  s.bank,
+                                  s.bankAccount,
+                                  s.remark,
+                                  pinyinInitials(name),
+                                  CurrentOperator::name(),
+                                  ProgramClock::todayText() + u" 00:00:00"_s,
+                                  s.id};
         if (adding) {
-            db_.execute(u"INSERT INTO provide (name, area, tel, mobiletelephone, fax, mailnumber, email, address, "
-                        u"openbank, bankaccounts, remark, py, operate, operatedate, provideid, defeasance) "
-                        u"VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '')"_s,
-                        fields);
+            db_.execute(
+                u"INSERT INTO provide (name, area, tel, mobiletelephone, fax, mailnumber, email, address, "
+                u"openbank, bankaccounts, remark, py, operate, operatedate, provideid, defeasance) "
+                u"VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '')"_s,
+                fields);
             writeJournal(db_, kSupplierJournalModule, u"增加"_s, u"增加供应商"_s + name);
         } else {
-            db_.execute(u"UPDATE provide SET name = ?, area = ?, tel = ?, mobiletelephone = ?, fax = ?, "
-                        u"mailnumber = ?, email = ?, address = ?, openbank = ?, bankaccounts = ?, remark = ?, "
-                        u"py = ?, operate = ?, operatedate = ? WHERE provideid = ?"_s,
-                        fields);
+            db_.execute(
+                u"UPDATE provide SET name = ?, area = ?, tel = ?, mobiletelephone = ?, fax = ?, "
+                u"mailnumber = ?, email = ?, address = ?, openbank = ?, bankaccounts = ?, remark = ?, "
+                u"py = ?, operate = ?, operatedate = ? WHERE provideid = ?"_s,
+                fields);
             writeJournal(db_, kSupplierJournalModule, u"修改"_s, u"修改供应商"_s + name);
         }
         work.commit();

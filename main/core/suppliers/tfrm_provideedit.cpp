@@ -69,7 +69,8 @@ Tfrm_provideedit::Tfrm_provideedit(FormContext context, const QString& supplierI
 
     auto* grid = new QGridLayout(fieldPanel());
     int row = 0;
-    const auto add = [&](const QString& text, QWidget* field, QWidget* buddy = nullptr, bool required = false) {
+    const auto add = [&](const QString& text, QWidget* field, QWidget* buddy = nullptr,
+                         bool required = false) {
         auto* label = new QLabel(text);
         label->setBuddy(buddy ? buddy : field);
         if (required) label->setStyleSheet(u"color: red"_s);

@@ -27,7 +27,8 @@ protected:
     {
         CatalogueTest::SetUp();
         if (IsSkipped()) return;
-        db().execute(u"INSERT INTO itemtype (no_id, no_parent, typename, typecode) VALUES (0, -1, '维修项目', 'T1')"_s);
+        db().execute(
+            u"INSERT INTO itemtype (no_id, no_parent, typename, typecode) VALUES (0, -1, '维修项目', 'T1')"_s);
         db().execute(u"INSERT INTO cartype (cartypeid, cartype) VALUES ('CT1', '轿车'), ('CT2', '货车')"_s);
     }
     cl::RepairItemService items() { return cl::RepairItemService(db(), *catalog); }
@@ -63,11 +64,13 @@ TEST_P(RepairItemServiceTest, ANewItemGetsOnePriceRowPerCarTypeAndLosesThemOnDel
     cl::RepairItem item{{}, u" 更换机油 "_s, u"X01"_s, u"T1"_s, u"次"_s, u"备注"_s};
     items().add(item, rows);
     EXPECT_TRUE(item.id.startsWith(u"XM"_s));
-    EXPECT_EQ(column(u"SELECT cartypeid || ':' || CAST(hourprice AS INTEGER) || ':' || CAST(itmeprice AS INTEGER) "
-                     u"FROM itemsecondary WHERE itemid = ? ORDER BY cartypeid"_s,
-                     {item.id}),
-              (QStringList{u"CT1:80:120"_s, u"CT2:0:0"_s, u"CT3:0:0"_s}));
-    const QStringList ids = column(u"SELECT itemsecondaryid FROM itemsecondary WHERE itemid = ?"_s, {item.id});
+    EXPECT_EQ(
+        column(u"SELECT cartypeid || ':' || CAST(hourprice AS INTEGER) || ':' || CAST(itmeprice AS INTEGER) "
+               u"FROM itemsecondary WHERE itemid = ? ORDER BY cartypeid"_s,
+               {item.id}),
+        (QStringList{u"CT1:80:120"_s, u"CT2:0:0"_s, u"CT3:0:0"_s}));
+    const QStringList ids =
+        column(u"SELECT itemsecondaryid FROM itemsecondary WHERE itemid = ?"_s, {item.id});
     EXPECT_EQ(ids.filter(QRegularExpression(u"^XMC\\d+$"_s)).size(), 3);
     EXPECT_EQ(QSet<QString>(ids.begin(), ids.end()).size(), 3);
     EXPECT_EQ(column(u"SELECT itemname || ':' || mnemonic FROM item WHERE itemid = ?"_s, {item.id}),
@@ -75,8 +78,9 @@ TEST_P(RepairItemServiceTest, ANewItemGetsOnePriceRowPerCarTypeAndLosesThemOnDel
 
     // A price row an order line refers to stays, so the old order still reads its item.
     const QList<cl::ItemPriceRow> saved = items().priceRows(item.id);
-    db().execute(u"INSERT INTO entrustitem (entrustitemid, entrustid, itemsecondaryid) VALUES ('L1', 'W1', ?)"_s,
-                 {saved[0].id});
+    db().execute(
+        u"INSERT INTO entrustitem (entrustitemid, entrustid, itemsecondaryid) VALUES ('L1', 'W1', ?)"_s,
+        {saved[0].id});
     EXPECT_TRUE(items().remove(item.id));
     EXPECT_FALSE(items().remove(item.id));
     EXPECT_EQ(column(u"SELECT itemsecondaryid FROM itemsecondary WHERE itemid = ?"_s, {item.id}),
@@ -174,7 +178,8 @@ TEST_P(RepairItemServiceTest, DeletingAGroupTakesItsLines)
     groups.addLine(oil, {u"XMC1"_s, u"换机油"_s, quote});
     const int second = groups.addLine(oil, {u"XMC2"_s, u"换机滤"_s, quote});
     groups.addLine(tyre, {u"XMC3"_s, u"补胎"_s, quote});
-    EXPECT_EQ(column(u"SELECT \"项目名称\" || ':' || \"计价方式\" || ':' || \"组合项目名称\" FROM itemgroupsecondary_st "
+    EXPECT_EQ(column(u"SELECT \"项目名称\" || ':' || \"计价方式\" || ':' || \"组合项目名称\" FROM "
+                     u"itemgroupsecondary_st "
                      u"WHERE itemgroupfatherid = ? ORDER BY id"_s,
                      {oil}),
               (QStringList{u"换机油:金额计价:保养套餐"_s, u"换机滤:金额计价:保养套餐"_s}));
@@ -183,7 +188,10 @@ TEST_P(RepairItemServiceTest, DeletingAGroupTakesItsLines)
     EXPECT_TRUE(groups.removeGroup(oil));
     EXPECT_FALSE(groups.removeGroup(oil));
     EXPECT_EQ(column(u"SELECT itemname FROM itemgroupsecondary ORDER BY id"_s), QStringList{u"补胎"_s});
-    EXPECT_EQ(outcome([&] { groups.addLine(oil, {u"XMC1"_s, u"换机油"_s, quote}); }), u"请选择一个组合项目名称|"_s);
+    EXPECT_EQ(outcome([&] {
+                  groups.addLine(oil, {u"XMC1"_s, u"换机油"_s, quote});
+              }),
+              u"请选择一个组合项目名称|"_s);
 }
 
 TEST_P(RepairItemServiceTest, OutsideJobsAndOtherChargesHaveUniqueNamesAndAreDeletedOutright)
@@ -229,7 +237,8 @@ TEST_P(RepairItemServiceTest, OutsideJobsAndOtherChargesHaveUniqueNamesAndAreDel
     }
     EXPECT_EQ(column(u"SELECT \"拼音码\" FROM otherserver_st WHERE otherserverid = ?"_s, {charge.id}),
               QStringList{u"TCF"_s});
-    EXPECT_EQ(column(u"SELECT \"拼音码\" FROM outitem_st WHERE outitemid = ?"_s, {job.id}), QStringList{u"PQ"_s});
+    EXPECT_EQ(column(u"SELECT \"拼音码\" FROM outitem_st WHERE outitemid = ?"_s, {job.id}),
+              QStringList{u"PQ"_s});
     EXPECT_TRUE(jobs.remove(job.id));
     EXPECT_TRUE(charges.remove(charge.id));
     EXPECT_EQ(db().scalar(u"SELECT COUNT(*) FROM outitem WHERE outitemid = ?"_s, {job.id}).toInt(), 0);
@@ -242,9 +251,13 @@ TEST(LabourPricingTest, PricesAndAmountsRoundHalvesToEven)
 {
     const struct {
         const char *base, *discount, *price;
-    } prices[] = {{"100", "0.85", "85.00"}, {"10.05", "0.5", "5.02"}, {"10.15", "0.5", "5.08"}, {"99.99", "1", "99.99"}};
+    } prices[] = {{"100", "0.85", "85.00"},
+                  {"10.05", "0.5", "5.02"},
+                  {"10.15", "0.5", "5.08"},
+                  {"99.99", "1", "99.99"}};
     for (const auto& p : prices)
-        EXPECT_EQ(cl::executionPrice(m(p.base), m(p.discount)).toString(), QString::fromLatin1(p.price)) << p.base;
+        EXPECT_EQ(cl::executionPrice(m(p.base), m(p.discount)).toString(), QString::fromLatin1(p.price))
+            << p.base;
     EXPECT_EQ(cl::lineAmount(m("1.5"), m("33.33")).toString(), u"50.00"_s);
     EXPECT_EQ(cl::lineAmount(m("0.5"), m("2.25")).toString(), u"1.12"_s);
     EXPECT_EQ(cl::pricingModeForItemType(u"维修项目"_s), cl::PricingMode::StandardHours);

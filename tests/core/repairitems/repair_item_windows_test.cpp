@@ -38,7 +38,8 @@ protected:
     }
     void addItemType()
     {
-        db().execute(u"INSERT INTO itemtype (no_id, no_parent, typename, typecode) VALUES (0, -1, '维修项目', 'T1')"_s);
+        db().execute(
+            u"INSERT INTO itemtype (no_id, no_parent, typename, typecode) VALUES (0, -1, '维修项目', 'T1')"_s);
     }
     // The text of the label whose buddy the control is.
     static QString labelOf(const QWidget& window, const QWidget* control)
@@ -60,7 +61,8 @@ TEST_P(RepairItemWindowTest, AddingNeedsAnItemTypeFirst)
     if (IsSkipped()) return;
     cl::Tfrm_itemview list(context);
     list.show();
-    EXPECT_TRUE(cl::test::unnamedControls(list).isEmpty()) << cl::test::unnamedControls(list).join(u", "_s).toStdString();
+    EXPECT_TRUE(cl::test::unnamedControls(list).isEmpty())
+        << cl::test::unnamedControls(list).join(u", "_s).toStdString();
     bool editorOpened = false;
     context.runModal = [&](QDialog&) {
         editorOpened = true;
@@ -122,7 +124,8 @@ TEST_P(RepairItemWindowTest, TheListShowsTheItemsOfATypeAndThePricesOfTheCurrent
 {
     if (IsSkipped()) return;
     addItemType();
-    db().execute(u"INSERT INTO itemtype (no_id, no_parent, typename, typecode) VALUES (1, -1, '钣金', 'T2')"_s);
+    db().execute(
+        u"INSERT INTO itemtype (no_id, no_parent, typename, typecode) VALUES (1, -1, '钣金', 'T2')"_s);
     db().execute(u"INSERT INTO item (itemid, itemname, itemtypeid, defeasance) VALUES "
                  u"('XM1', '换机油', 'T1', ''), ('XM2', '喷漆', 'T2', ''), ('XM3', '旧项目', 'T1', '√')"_s);
     db().execute(u"INSERT INTO itemsecondary (itemsecondaryid, itemid, cartypeid, hourprice) VALUES "
@@ -159,16 +162,16 @@ TEST_P(RepairItemWindowTest, ThePricingDialogPresetsByThePricingModeAndTheDiscou
         {"hours", u"维修项目"_s, "80", "1.5", "0", "1", u"1.50"_s, u"80.00"_s, u"120.00"_s, u"工时数："_s},
         {"hours with a member discount", u"维修项目"_s, "80", "1.5", "0", "0.85", u"1.50"_s, u"68.00"_s,
          u"102.00"_s, u"工时数："_s},
-        {"fixed amount kept", u"钣金"_s, "80", "0", "150", "1", u"1.00"_s, u"80.00"_s, u"150.00"_s, u"数量："_s},
+        {"fixed amount kept", u"钣金"_s, "80", "0", "150", "1", u"1.00"_s, u"80.00"_s, u"150.00"_s,
+         u"数量："_s},
         {"fixed amount given up for a discount", u"钣金"_s, "80", "0", "150", "0.9", u"1.00"_s, u"72.00"_s,
          u"72.00"_s, u"数量："_s},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        cl::Tfrm_itemappraised dialog(context,
-                                      cl::LabourPricingInput::fromCatalogue(u"X1"_s, u"换机油"_s, c.itemType,
-                                                                            m(c.rate), m(c.hours), m(c.fixed),
-                                                                            m(c.discount)));
+        cl::Tfrm_itemappraised dialog(
+            context, cl::LabourPricingInput::fromCatalogue(u"X1"_s, u"换机油"_s, c.itemType, m(c.rate),
+                                                           m(c.hours), m(c.fixed), m(c.discount)));
         dialog.show();
         EXPECT_TRUE(cl::test::unnamedControls(dialog).isEmpty());
         EXPECT_EQ(child<QLineEdit>(dialog, u"quantity"_s)->text(), c.quantity);
@@ -180,8 +183,9 @@ TEST_P(RepairItemWindowTest, ThePricingDialogPresetsByThePricingModeAndTheDiscou
         EXPECT_EQ(dialog.quote().amount.toString(2), c.amount);
     }
     // Changing the quantity recomputes the amount from the execution price.
-    cl::Tfrm_itemappraised dialog(context, cl::LabourPricingInput::fromCatalogue(u"X1"_s, u"换机油"_s, u"钣金"_s,
-                                                                                 m("80"), m("0"), m("150"), m("1")));
+    cl::Tfrm_itemappraised dialog(context,
+                                  cl::LabourPricingInput::fromCatalogue(u"X1"_s, u"换机油"_s, u"钣金"_s,
+                                                                        m("80"), m("0"), m("150"), m("1")));
     dialog.show();
     auto* quantity = child<QLineEdit>(dialog, u"quantity"_s);
     quantity->setText(u"2"_s);
@@ -212,7 +216,8 @@ TEST_P(RepairItemWindowTest, GroupLinesArePricedOnceAndGoWithTheirGroup)
     };
     cl::Tfrm_itemgroupview view(context);
     view.show();
-    EXPECT_TRUE(cl::test::unnamedControls(view).isEmpty()) << cl::test::unnamedControls(view).join(u", "_s).toStdString();
+    EXPECT_TRUE(cl::test::unnamedControls(view).isEmpty())
+        << cl::test::unnamedControls(view).join(u", "_s).toStdString();
     ASSERT_EQ(view.groups()->currentGroupId(), group);
     EXPECT_EQ(child<QLabel>(view, u"currentGroupName"_s)->text(), u"当前组合名称:保养套餐"_s);
     view.catalogue()->searchBox()->setText(u"HJY"_s);

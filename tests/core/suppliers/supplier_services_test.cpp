@@ -85,16 +85,18 @@ TEST_P(SupplierServiceTest, SavesKeepInitialsOperatorAndJournal)
     s.name = u"恒通汽配A"_s;
     service().change(s);
 
-    QSqlQuery read = db().exec(u"SELECT \"供应商名称\", \"拼音码\", \"电话\", \"地区\", \"操作员\" FROM provide_st "
-                               u"WHERE provideid = ?"_s,
-                               {s.id});
+    QSqlQuery read =
+        db().exec(u"SELECT \"供应商名称\", \"拼音码\", \"电话\", \"地区\", \"操作员\" FROM provide_st "
+                  u"WHERE provideid = ?"_s,
+                  {s.id});
     ASSERT_TRUE(read.next());
     EXPECT_EQ(read.value(0).toString(), u"恒通汽配A"_s);
     EXPECT_EQ(read.value(1).toString(), u"HTQPA"_s);
     EXPECT_EQ(read.value(2).toString(), u"0571-1234"_s);
     EXPECT_EQ(read.value(3).toString(), u"杭州"_s);
     EXPECT_EQ(read.value(4).toString(), u"管理员"_s);
-    EXPECT_EQ(journalOf(u"供应商资料"_s), sorted({u"增加:增加供应商恒通配件"_s, u"修改:修改供应商恒通汽配A"_s}));
+    EXPECT_EQ(journalOf(u"供应商资料"_s),
+              sorted({u"增加:增加供应商恒通配件"_s, u"修改:修改供应商恒通汽配A"_s}));
 }
 
 TEST_P(SupplierServiceTest, RefusalsAndFailuresLeaveNoSupplier)

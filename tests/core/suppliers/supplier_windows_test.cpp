@@ -54,7 +54,8 @@ TEST_P(SupplierWindowTest, ListAddsThroughTheEditorAndTellsTheOtherWorkstations)
     cl::Tfrm_provideview list(context);
     list.show();
     EXPECT_EQ(list.windowTitle(), u"供应商信息"_s);
-    EXPECT_TRUE(cl::test::unnamedControls(list).isEmpty()) << cl::test::unnamedControls(list).join(u", "_s).toStdString();
+    EXPECT_TRUE(cl::test::unnamedControls(list).isEmpty())
+        << cl::test::unnamedControls(list).join(u", "_s).toStdString();
     duringEditor = [](Tfrm_provideedit& editor) {
         editor.show();
         EXPECT_TRUE(cl::test::unnamedControls(editor).isEmpty())

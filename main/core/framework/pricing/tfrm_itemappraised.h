@@ -26,8 +26,9 @@ struct LabourPricingInput {
 
     // The presets for a catalogue price row: by hours for items of the type "维修项目" (quantity =
     // hours, amount = hours × rate), else by amount (quantity 1, the row's fixed amount).
-    static LabourPricingInput fromCatalogue(const QString& code, const QString& name, const QString& itemTypeName,
-                                            Money hourRate, Money hours, Money fixedAmount, Money discount);
+    static LabourPricingInput fromCatalogue(const QString& code, const QString& name,
+                                            const QString& itemTypeName, Money hourRate, Money hours,
+                                            Money fixedAmount, Money discount);
 };
 
 // "项目估价": prices one labour line. The execution price is the base price × the discount, the
