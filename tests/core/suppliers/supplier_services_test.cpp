@@ -1,3 +1,4 @@
+#include "main/core/services/lookup_table.h"
 #include "main/core/services/rights_check.h"
 #include "main/core/services/save_refused.h"
 #include "main/core/suppliers/supplier_service.h"
@@ -112,6 +113,25 @@ TEST_P(SupplierServiceTest, RefusalsAndFailuresLeaveNoSupplier)
     logInWithoutRights();
     EXPECT_THROW(service().add(s), cl::RightRefused);
     EXPECT_EQ(db().scalar(u"SELECT COUNT(*) FROM provide"_s).toInt(), 0);
+}
+
+// Supplier names are edited in the lookup editor too: the same rules hold there.
+TEST_P(SupplierServiceTest, TheLookupEditorKeepsInitialsAndOneLiveSupplierPerName)
+{
+    if (IsSkipped()) return;
+    add(u"恒通配件"_s);
+    cl::LookupTableService lookup(db(), *catalog, cl::LookupTable::suppliers());
+    lookup.save({{{u"GYS1"_s, u"华东汽配"_s}}, {}, {}});
+    EXPECT_EQ(column(u"SELECT py FROM provide WHERE provideid = 'GYS1'"_s), QStringList{u"HDQP"_s});
+
+    const auto refusal = [&](const cl::LookupChanges& changes) {
+        return outcome([&] { lookup.save(changes); });
+    };
+    EXPECT_EQ(refusal({{{u"GYS2"_s, u"恒通配件"_s}}, {}, {}}), u"此供应商已存在！"_s);
+    EXPECT_EQ(refusal({{}, {{u"GYS1"_s, u"恒通配件"_s}}, {}}), u"此供应商已存在！"_s);
+    EXPECT_EQ(refusal({{}, {{u"GYS1"_s, u"华东配件"_s}}, {}}), u"saved"_s);
+    EXPECT_EQ(sorted(column(u"SELECT name || ':' || py FROM provide"_s)),
+              sorted({u"恒通配件:HTPJ"_s, u"华东配件:HDPJ"_s}));
 }
 
 CL_INSTANTIATE_FOR_BACKENDS(SupplierServiceTest);

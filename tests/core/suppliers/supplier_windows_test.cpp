@@ -1,5 +1,7 @@
 #include "main/core/framework/grid/list_grid.h"
 #include "main/core/framework/grid/paged_list_model.h"
+#include "main/core/framework/picker/picker_catalogue.h"
+#include "main/core/framework/picker/picker_widget.h"
 #include "main/core/suppliers/supplier_service.h"
 #include "main/core/suppliers/tfrm_provideedit.h"
 #include "main/core/suppliers/tfrm_provideview.h"
@@ -112,6 +114,32 @@ TEST_P(SupplierWindowTest, AsAPickerItReturnsTheChosenName)
     QTest::mouseClick(choose, Qt::LeftButton);
     EXPECT_EQ(picker.chosenName(), u"恒通配件"_s);
     EXPECT_EQ(picker.result(), int(QDialog::Accepted));
+}
+
+TEST_P(SupplierWindowTest, TheSupplierPickerFindsLiveSuppliersByNameOrInitials)
+{
+    if (IsSkipped()) return;
+    addSupplier(u"恒通配件"_s);
+    addSupplier(u"华东汽配"_s);
+    db().execute(u"INSERT INTO provide (provideid, name, py, defeasance) VALUES ('GYS0', '恒通旧店', 'HTJD', '√')"_s);
+    cl::PickerWidget picker(context, cl::supplierPicker());
+    picker.open();
+    const struct {
+        QString text;
+        QStringList names;
+    } cases[] = {
+        {u"恒通"_s, {u"恒通配件"_s}},
+        {u"ht"_s, {u"恒通配件"_s}},
+        {u"QP"_s, {u"华东汽配"_s}},
+        {u"HTJD"_s, {}},
+    };
+    for (const auto& c : cases) {
+        picker.searchBox()->setText(c.text);
+        QStringList names;
+        for (int r = 0; r < picker.grid()->model()->rowCount(); ++r)
+            names << picker.grid()->model()->row(r).text(u"供应商名称"_s);
+        EXPECT_EQ(names, c.names) << c.text.toStdString();
+    }
 }
 
 CL_INSTANTIATE_FOR_BACKENDS(SupplierWindowTest);
