@@ -84,7 +84,9 @@ LookupTable LookupTable::clients()
             u"客户资料编辑（详细资料请在客户查看中编辑）"_s,
             u"p_client_edit"_s,
             u"BASE"_s,
-            QString(notice::kChangeClient)};
+            QString(notice::kChangeClient),
+            {},
+            {}};
 }
 
 LookupTableService::LookupTableService(Database& db, SchemaCatalog& catalog, LookupTable table)
