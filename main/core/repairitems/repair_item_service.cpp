@@ -43,12 +43,6 @@ std::optional<RepairItem> RepairItemService::load(const QString& id)
 QList<ItemPriceRow> RepairItemService::priceRows(const QString& itemId)
 {
     QList<ItemPriceRow> rows;
-    if (itemId.isEmpty()) {
-        QSqlQuery types = db_.exec(u"SELECT cartypeid, cartype FROM cartype ORDER BY cartype, cartypeid"_s);
-        while (types.next())
-            rows.append({{}, types.value(0).toString(), types.value(1).toString(), {}});
-        return rows;
-    }
     QSqlQuery read = db_.exec(
         u"SELECT itemsecondary.itemsecondaryid, itemsecondary.cartypeid, cartype.cartype, "
         u"itemsecondary.hourprice, "
@@ -62,6 +56,14 @@ QList<ItemPriceRow> RepairItemService::priceRows(const QString& itemId)
                      read.value(2).toString(),
                      {Money::fromSqlValue(read.value(3)), Money::fromSqlValue(read.value(4)),
                       Money::fromSqlValue(read.value(5)), Money::fromSqlValue(read.value(6))}});
+    // Car types the item has no row for yet (all of them for a new item) get an unsaved one.
+    QSqlQuery missing =
+        db_.exec(u"SELECT cartypeid, cartype FROM cartype WHERE cartypeid NOT IN "
+                 u"(SELECT cartypeid FROM itemsecondary WHERE itemid = ? AND cartypeid IS NOT NULL) "
+                 u"ORDER BY cartype, cartypeid"_s,
+                 {itemId});
+    while (missing.next())
+        rows.append({{}, missing.value(0).toString(), missing.value(1).toString(), {}});
     return rows;
 }
 

@@ -24,7 +24,8 @@ public:
     bool hasItemTypes();
     // The live item with this id; nullopt when there is none.
     std::optional<RepairItem> load(const QString& id);
-    // The item's price rows by car type name; for a new item (empty id) one unsaved row per car type.
+    // The item's price rows by car type name, then an unsaved row for each car type it has none
+    // for (every car type, for a new item with an empty id).
     QList<ItemPriceRow> priceRows(const QString& itemId);
 
     // Adds the item with a price row for every car type there is when it is saved (values from

@@ -103,6 +103,20 @@ TEST_P(RepairItemServiceTest, ChangingAnItemKeepsItsRowsAndUpdatesTheirPrices)
     EXPECT_EQ(items().priceRows(id)[0].price.manHour, m("2.5"));
     EXPECT_EQ(items().priceRows(id).size(), 2);
     EXPECT_EQ(column(u"SELECT mnemonic FROM item WHERE itemid = ?"_s, {id}), QStringList{u"BTA"_s});
+
+    // A car type the item has no price for yet shows as an unsaved row and is saved with the item.
+    db().execute(u"INSERT INTO cartype (cartypeid, cartype) VALUES ('CT3', '客车')"_s);
+    rows = items().priceRows(id);
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[2].carTypeName, u"客车"_s);
+    EXPECT_TRUE(rows[2].id.isEmpty());
+    rows[2].price.hourPrice = m("70");
+    items().change(item, rows);
+    EXPECT_EQ(
+        column(
+            u"SELECT CAST(hourprice AS INTEGER) FROM itemsecondary WHERE itemid = ? AND cartypeid = 'CT3'"_s,
+            {id}),
+        QStringList{u"70"_s});
 }
 
 TEST_P(RepairItemServiceTest, ItemNamesAreUniqueAmongItemsInUse)
