@@ -84,6 +84,7 @@ Tfrm_itemedit::Tfrm_itemedit(FormContext context, const QString& itemId, const Q
 
     auto* left = new QWidget;
     left->setLayout(fields);
+    left->setMinimumWidth(300);
     auto* right = new QWidget;
     auto* rightLayout = new QVBoxLayout(right);
     rightLayout->setContentsMargins(0, 0, 0, 0);
@@ -133,12 +134,13 @@ QWidget* Tfrm_itemedit::buildUnifyRow()
     for (const auto& u : unifiers) {
         auto* label = new QLabel(u.caption);
         auto* value = lineEdit(u.name);
-        value->setMaximumWidth(70);
+        value->setFixedWidth(64);
         value->setAlignment(Qt::AlignRight);
         label->setBuddy(value);
         auto* button = new QPushButton(u"统一"_s);
         button->setObjectName(u.name + u"Button"_s);
         button->setAccessibleName(u"统一"_s + u.caption);
+        button->setFixedWidth(48);
         const int column = u.column;
         connect(button, &QPushButton::clicked, this, [this, column, value] { unify(column, value); });
         row->addWidget(label);

@@ -45,7 +45,7 @@ Tfrm_itemview::Tfrm_itemview(FormContext context, QWidget* parent)
     panes->addWidget(typeTree_);
     panes->addWidget(lists);
     panes->setStretchFactor(1, 1);
-    typeTree_->setMinimumWidth(160);
+    panes->setSizes({180, 820});
 
     addCommandButton(u"维修项目分类"_s, u"btn_itemtype"_s, [this] { editItemTypes(); });
     connect(typeTree_, &TypeTreeView::typeChosen, this, [this](const QString& code) { showType(code); });
@@ -61,6 +61,7 @@ ListDeclaration Tfrm_itemview::declaration() const
         .idColumn(u"itemid"_s)
         .hide({u"itemtypeid"_s})
         .width(u"项目名称"_s, 160)
+        .showAs(u"操作日期"_s, CellKind::Date)
         .countUnder(u"项目名称"_s)
         .hideSearch({u"操作员"_s, u"操作日期"_s})
         .searchFirst(u"项目名称"_s)

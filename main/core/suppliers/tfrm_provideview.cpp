@@ -31,6 +31,7 @@ ListDeclaration Tfrm_provideview::declaration() const
         .idColumn(u"provideid"_s)
         .width(kNameColumn, 180)
         .width(u"地址"_s, 200)
+        .showAs(u"日期"_s, CellKind::Date)
         .countUnder(kNameColumn)
         .hideSearch({u"操作员"_s, u"日期"_s})
         .withViewButton()
