@@ -5,8 +5,8 @@
 namespace cl {
 
 // "供应商资料": the live suppliers. Opened by the main menu it adds, changes, views and voids
-// them; opened by a purchase editor ("供应商查询") it also offers "选定", which closes it with
-// the chosen supplier's name.
+// them; opened by a purchase editor ("供应商查询") it also offers "选定" (or a double click),
+// which closes it with the chosen supplier's name.
 class Tfrm_provideview : public ListWindow {
     Q_OBJECT
 public:

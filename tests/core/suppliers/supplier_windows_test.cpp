@@ -1,5 +1,6 @@
 #include "main/core/framework/grid/list_grid.h"
 #include "main/core/framework/grid/paged_list_model.h"
+#include "main/core/framework/grid/ruled_table_view.h"
 #include "main/core/framework/picker/picker_catalogue.h"
 #include "main/core/framework/picker/picker_widget.h"
 #include "main/core/suppliers/supplier_service.h"
@@ -114,6 +115,13 @@ TEST_P(SupplierWindowTest, AsAPickerItReturnsTheChosenName)
     QTest::mouseClick(choose, Qt::LeftButton);
     EXPECT_EQ(picker.chosenName(), u"恒通配件"_s);
     EXPECT_EQ(picker.result(), int(QDialog::Accepted));
+
+    // A double click chooses as well.
+    cl::Tfrm_provideview again(context, cl::Tfrm_provideview::Use::Picker);
+    again.show();
+    again.grid()->selectRow(0);
+    emit again.grid()->view()->doubleClicked(again.grid()->view()->currentIndex());
+    EXPECT_EQ(again.chosenName(), u"恒通配件"_s);
 }
 
 TEST_P(SupplierWindowTest, TheSupplierPickerFindsLiveSuppliersByNameOrInitials)
@@ -121,7 +129,8 @@ TEST_P(SupplierWindowTest, TheSupplierPickerFindsLiveSuppliersByNameOrInitials)
     if (IsSkipped()) return;
     addSupplier(u"恒通配件"_s);
     addSupplier(u"华东汽配"_s);
-    db().execute(u"INSERT INTO provide (provideid, name, py, defeasance) VALUES ('GYS0', '恒通旧店', 'HTJD', '√')"_s);
+    db().execute(
+        u"INSERT INTO provide (provideid, name, py, defeasance) VALUES ('GYS0', '恒通旧店', 'HTJD', '√')"_s);
     cl::PickerWidget picker(context, cl::supplierPicker());
     picker.open();
     const struct {
