@@ -1,6 +1,7 @@
 #include "main/core/schema/upgrade_steps.h"
 
 #include "main/core/schema/cash_journal_rebuild.h"
+#include "main/core/schema/customer_names_upgrade.h"
 #include "main/core/schema/reference_data.h"
 #include "main/core/version.h"
 
@@ -125,6 +126,13 @@ const QList<Step>& steps()
         // sales take the appended collection texts unbounded, and every stock quantity has
         // three decimals.
         {58, {}, {}},
+        // Customers and vehicles get pinyin initials; live customer names become unique.
+        {59,
+         {},
+         [](UnitOfWork& w) {
+             voidRepeatedClientNames(w);
+             fillCustomerInitials(w);
+         }},
     };
     return list;
 }
