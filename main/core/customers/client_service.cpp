@@ -42,7 +42,13 @@ std::optional<CustomerRefusal> ClientService::add(Client& client)
     client.id.clear();
     if (std::optional<CustomerRefusal> refusal = checkName(client)) return refusal;
     client.id = u"KH"_s + timeBasedId();
-    std::optional<CustomerRefusal> refusal = write(client, true);
+    std::optional<CustomerRefusal> refusal;
+    try {
+        refusal = write(client, true);
+    } catch (...) {
+        client.id.clear(); // nothing was saved
+        throw;
+    }
     if (refusal) client.id.clear();
     return refusal;
 }

@@ -108,7 +108,13 @@ VehicleSave VehicleService::add(Vehicle& vehicle, const Client& owner)
         return {VehicleSave::Outcome::Restorable, {}};
     }
     vehicle.id = u"QCDA"_s + timeBasedId();
-    VehicleSave result = write(vehicle, owner, true);
+    VehicleSave result;
+    try {
+        result = write(vehicle, owner, true);
+    } catch (...) {
+        vehicle.id.clear(); // nothing was saved
+        throw;
+    }
     if (!result.saved()) vehicle.id.clear();
     return result;
 }
