@@ -213,4 +213,14 @@ bool VehicleService::restore(const QString& carcode)
     return true;
 }
 
+QStringList carTypeNames(Database& db)
+{
+    QStringList names;
+    QSqlQuery rows =
+        db.exec(u"SELECT cartype FROM cartype WHERE COALESCE(cartype, '') <> '' ORDER BY cartypeid"_s);
+    while (rows.next())
+        names << rows.value(0).toString();
+    return names;
+}
+
 } // namespace cl

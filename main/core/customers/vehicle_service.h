@@ -62,4 +62,7 @@ private:
     Announce announce_;
 };
 
+// The names of the vehicle types, in the order they were entered. Throws DbError.
+QStringList carTypeNames(Database& db);
+
 } // namespace cl

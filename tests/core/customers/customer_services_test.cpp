@@ -44,10 +44,8 @@ TEST_P(ClientServiceTest, NamesAreUniqueAmongLiveClientsOnly)
         std::optional<QString> headline;
     };
     const QList<Case> cases{
-        {u""_s, {}, u"请完整输入"_s},
-        {u"张三"_s, {}, u"此客户已存在！"_s},
-        {u" 张三 "_s, {}, u"此客户已存在！"_s},
-        {u"张三"_s, other, u"此客户已存在！"_s},
+        {u""_s, {}, u"请完整输入"_s},           {u"张三"_s, {}, u"此客户已存在！"_s},
+        {u" 张三 "_s, {}, u"此客户已存在！"_s}, {u"张三"_s, other, u"此客户已存在！"_s},
         {u"王五"_s, other, std::nullopt}, // his own name
         {u"李四"_s, {}, std::nullopt},    // only a voided client had it
     };
@@ -86,7 +84,8 @@ TEST_P(ClientServiceTest, RenameKeepsVehiclesAndDocuments)
     EXPECT_EQ(text(u"SELECT \"委托方\" FROM entrust_st WHERE entrustid = 'E1'"_s), u"张三丰"_s);
     EXPECT_EQ(text(u"SELECT clientname FROM saleprimary WHERE saleprimaryid = 'S1'"_s), u"张三丰"_s);
     EXPECT_EQ(text(u"SELECT clientname FROM remind"_s), u"张三丰"_s);
-    EXPECT_EQ(count(u"SELECT COUNT(*) FROM journal WHERE result = '修改' AND describes = '修改客户张三丰'"_s), 1);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM journal WHERE result = '修改' AND describes = '修改客户张三丰'"_s),
+              1);
 }
 
 TEST_P(ClientServiceTest, FailedSaveIsThrownJournalledAndNotAnnounced)
@@ -114,8 +113,9 @@ TEST_P(ClientServiceTest, SavesCheckTheirRightsThemselves)
     Vehicle car = newVehicle(u"苏A12345"_s);
     EXPECT_THROW(vehicles().add(car, client), cl::RightRefused);
     EXPECT_THROW(vehicles().restore(u"苏A12345"_s), cl::RightRefused);
-    EXPECT_THROW(cl::exportToOutbox(db(), *catalog, u"B1"_s, {{u"KH1"_s, u"张三"_s, u"138"_s, {}, {}, {}, {}, true}}),
-                 cl::RightRefused);
+    EXPECT_THROW(
+        cl::exportToOutbox(db(), *catalog, u"B1"_s, {{u"KH1"_s, u"张三"_s, u"138"_s, {}, {}, {}, {}, true}}),
+        cl::RightRefused);
     EXPECT_EQ(count(u"SELECT (SELECT COUNT(*) FROM client) + (SELECT COUNT(*) FROM cararchive) + "
                     u"(SELECT COUNT(*) FROM sms_sendhistory)"_s),
               0);
@@ -134,8 +134,9 @@ TEST_P(ClientServiceTest, AddressBookExportSkipsUntickedAndBlankNumbers)
     for (cl::AddressBookEntry& entry : book)
         entry.ticked = entry.name != u"王五"_s;
     EXPECT_EQ(cl::exportToOutbox(db(), *catalog, u"B1"_s, book), 1);
-    EXPECT_EQ(text(u"SELECT sms_id || '|' || sendname || '|' || sendtel || '|' || state FROM sms_sendhistory"_s),
-              u"B1|张三|13800000001|0"_s);
+    EXPECT_EQ(
+        text(u"SELECT sms_id || '|' || sendname || '|' || sendtel || '|' || state FROM sms_sendhistory"_s),
+        u"B1|张三|13800000001|0"_s);
 }
 
 CL_INSTANTIATE_FOR_BACKENDS(ClientServiceTest);
@@ -157,7 +158,8 @@ TEST_P(VehicleServiceTest, NewVehicleMakesItsOwnerInTheSameTransaction)
     EXPECT_EQ(text(u"SELECT clientname || '|' || carcode || '|' || carbrand || '|' || cellphone || '|' || py "
                    u"FROM client"_s),
               u"长安汽车|渝A12345|长安|13800000000|CAQC"_s);
-    EXPECT_EQ(text(u"SELECT \"手机\" FROM cararchive_st WHERE cararchiveid = ?"_s, {car.id}), u"13800000000"_s);
+    EXPECT_EQ(text(u"SELECT \"手机\" FROM cararchive_st WHERE cararchiveid = ?"_s, {car.id}),
+              u"13800000000"_s);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM journal WHERE modul = '车辆信息' AND result = '增加' "
                     u"AND describes = '增加车牌号码渝A12345'"_s),
               1);
@@ -230,7 +232,8 @@ TEST_P(VehicleServiceTest, OwnerIsALiveClientNeverAVoidedOne)
 
     Vehicle car = newVehicle(u"苏B12345"_s);
     ASSERT_TRUE(vehicles().add(car, owner(u"王五"_s, u"222"_s)).saved());
-    EXPECT_EQ(text(u"SELECT cellphone || '|' || carcode FROM client WHERE clientid = ?"_s, {voided}), u"111|"_s);
+    EXPECT_EQ(text(u"SELECT cellphone || '|' || carcode FROM client WHERE clientid = ?"_s, {voided}),
+              u"111|"_s);
     const std::optional<Client> live = vehicles().ownerNamed(u" 王五 "_s);
     ASSERT_TRUE(live);
     EXPECT_NE(live->id, voided);
@@ -259,8 +262,9 @@ TEST_P(VehicleServiceTest, ChangeKeepsThePlate)
     EXPECT_EQ(reread.carcode, u"苏A12345"_s);
     EXPECT_EQ(reread.carcolor, u"红色"_s);
     EXPECT_EQ(reread.keepDate, QDate(2026, 3, 1));
-    EXPECT_EQ(count(u"SELECT COUNT(*) FROM journal WHERE result = '修改' AND describes = '修改车辆号码苏A12345'"_s),
-              1);
+    EXPECT_EQ(
+        count(u"SELECT COUNT(*) FROM journal WHERE result = '修改' AND describes = '修改车辆号码苏A12345'"_s),
+        1);
 }
 
 TEST_P(VehicleServiceTest, FailedSaveRollsBackTheOwnerToo)
