@@ -164,6 +164,8 @@ TEST_P(SchemaHistoryTest, Step58WidensRemarksAndQuantitiesAndKeepsTheRows)
 TEST_P(SchemaHistoryTest, Step59LeavesOneLiveCustomerPerNameAndFillsInitials)
 {
     cl::createDatabaseAtVersion(db(), u"pw"_s, 58);
+    // Indexes are made as declared now whatever the version; a database of version 58 had none.
+    db().execute(u"DROP INDEX ux_client_clientname_live"_s);
     db().execute(
         u"INSERT INTO client (clientid, clientname, defeasance) VALUES "
         u"('KH1', '长安汽车', ''), ('KH2', '长安汽车', ''), ('KH3', '长安汽车', '√'), ('KH4', '张三', '')"_s);

@@ -152,7 +152,7 @@ TEST_P(SchemaUpgradeTest, NewWorkstationAgainstACurrentDatabaseChangesNoRow)
     const cl::SchemaUpgradeOutcome outcome = cl::upgradeSchema(db(), file);
     EXPECT_TRUE(outcome.error.isEmpty());
     EXPECT_EQ(dumpData(db()), before);
-    EXPECT_EQ(cl::ClIni::load(scratch().programDir()).schemaVersionText(), u"58"_s);
+    EXPECT_EQ(cl::ClIni::load(scratch().programDir()).schemaVersionText(), u"59"_s);
 }
 
 TEST_P(SchemaUpgradeTest, UpgradeTwiceChangesNothing)

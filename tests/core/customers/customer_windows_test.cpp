@@ -2,17 +2,22 @@
 #include "main/core/customers/tfrm_cararchiveedit.h"
 #include "main/core/customers/tfrm_cararchiveview.h"
 #include "main/core/customers/tfrm_clientedit.h"
+#include "main/core/customers/tfrm_clientlist.h"
 #include "main/core/customers/tfrm_clientview.h"
 #include "main/core/framework/grid/list_grid.h"
 #include "main/core/framework/grid/paged_list_model.h"
 #include "main/core/framework/picker/picker_catalogue.h"
 #include "main/core/framework/picker/picker_widget.h"
+#include "main/core/printing/report_data.h"
 #include "tests/core/customers/customer_fixture.h"
 #include "tests/support/accessibility_check.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -245,6 +250,87 @@ TEST_P(CustomerWindowTest, MenuCommandsOpenTheListsWithTheirCaptions)
     EXPECT_EQ(chooser.windowTitle(), u"客户查询"_s);
     EXPECT_FALSE(child<QPushButton>(chooser, u"btn1"_s)->isVisible());
     EXPECT_TRUE(child<QPushButton>(chooser, u"btn_choose"_s)->isVisible());
+}
+
+TEST_P(CustomerWindowTest, AddressBookExportsTheTickedClientsWithAMobileNumber)
+{
+    if (IsSkipped()) return;
+    addClient(u"张三"_s, u"13800000001"_s);
+    addClient(u"李四"_s, u" "_s);
+    addClient(u"王五"_s, u"13800000003"_s);
+    cl::Tfrm_clientlist window(context, u"SMS1"_s);
+    window.show();
+    EXPECT_TRUE(cl::test::unnamedControls(window).isEmpty())
+        << cl::test::unnamedControls(window).join(u", "_s).toStdString();
+    EXPECT_EQ(child<QLabel>(window, u"lbl_count"_s)->text(), u"记录数:3"_s);
+    QTableWidget* table = window.table();
+    const auto ticked = [table] {
+        QStringList names;
+        for (int row = 0; row < table->rowCount(); ++row)
+            if (table->item(row, 0)->checkState() == Qt::Checked) names << table->item(row, 1)->text();
+        return names;
+    };
+    QTest::mouseClick(child<QPushButton>(window, u"btn_all"_s), Qt::LeftButton);
+    EXPECT_EQ(ticked(), (QStringList{u"王五"_s, u"李四"_s, u"张三"_s}));
+    QTest::mouseClick(child<QPushButton>(window, u"btn_none"_s), Qt::LeftButton);
+    EXPECT_TRUE(ticked().isEmpty());
+    table->item(0, 0)->setCheckState(Qt::Checked); // 王五
+    QTest::mouseClick(child<QPushButton>(window, u"btn_invert"_s), Qt::LeftButton);
+    EXPECT_EQ(ticked(), (QStringList{u"李四"_s, u"张三"_s}));
+
+    QTest::mouseClick(child<QPushButton>(window, u"btn_export"_s), Qt::LeftButton);
+    EXPECT_EQ(messages, QStringList{u"导出成功!"_s});
+    EXPECT_EQ(window.result(), int(QDialog::Accepted));
+    EXPECT_EQ(text(u"SELECT sms_id || '|' || sendname || '|' || sendtel FROM sms_sendhistory"_s),
+              u"SMS1|张三|13800000001"_s);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM sms_sendhistory"_s), 1);
+}
+
+TEST_P(CustomerWindowTest, ClientListPrintsItsRowsWithTheClientForm)
+{
+    if (IsSkipped()) return;
+    QList<std::pair<QString, cl::ReportData>> printed;
+    context.printPreview = [&printed](const QString& file, const cl::ReportData& data, QWidget*) {
+        printed.append({file, data});
+    };
+    addClient(u"张三"_s, u"13800000001"_s);
+    addClient(u"李四"_s, u"13800000002"_s);
+    cl::Tfrm_clientview list(context);
+    list.show();
+    list.findChild<QAction*>(u"print_report"_s)->trigger();
+    ASSERT_EQ(printed.size(), 1);
+    EXPECT_EQ(printed[0].first, u"client.frf"_s);
+    ASSERT_TRUE(printed[0].second.rowSet(1).has_value());
+    const cl::ReportRowSet& rows = *printed[0].second.rowSet(1);
+    const int name = int(rows.columns.indexOf(u"客户名称"_s));
+    const int cellphone = int(rows.columns.indexOf(u"手机"_s));
+    ASSERT_EQ(rows.rows.size(), 2);
+    EXPECT_EQ(rows.rows[0].value(name) + u'|' + rows.rows[0].value(cellphone), u"李四|13800000002"_s);
+    EXPECT_FALSE(rows.columns.contains(u"照片"_s));
+}
+
+TEST_P(CustomerWindowTest, ChosenClientBecomesTheVehicleOwner)
+{
+    if (IsSkipped()) return;
+    addClient(u"张三"_s, u"13800000001"_s);
+    addClient(u"李四"_s, u"13800000002"_s);
+    QStringList chooserTitles;
+    context.runModal = [&chooserTitles](QDialog& window) {
+        auto& chooser = dynamic_cast<cl::Tfrm_clientview&>(window);
+        chooser.show();
+        chooserTitles << chooser.windowTitle();
+        chooser.grid()->selectRow(1); // newest first: 张三 is the second row
+        QTest::mouseClick(chooser.findChild<QPushButton*>(u"btn_choose"_s), Qt::LeftButton);
+        return chooser.result();
+    };
+    cl::Tfrm_cararchiveedit editor(context, {});
+    editor.setMode(EditWindow::Mode::Add);
+    editor.show();
+    QTest::mouseClick(child<QPushButton>(editor, u"btn_findclient"_s), Qt::LeftButton);
+    EXPECT_EQ(chooserTitles, QStringList{u"客户查询"_s});
+    EXPECT_EQ(child<QLineEdit>(editor, u"edt_clientname"_s)->text(), u"张三"_s);
+    EXPECT_EQ(child<QLineEdit>(editor, u"edt_cellphone"_s)->text(), u"13800000001"_s);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u", "_s).toStdString();
 }
 
 CL_INSTANTIATE_FOR_BACKENDS(CustomerWindowTest);
