@@ -268,15 +268,17 @@ TEST_P(CustomerWindowTest, AddressBookExportsTheTickedClientsWithAMobileNumber)
         QStringList names;
         for (int row = 0; row < table->rowCount(); ++row)
             if (table->item(row, 0)->checkState() == Qt::Checked) names << table->item(row, 1)->text();
+        names.sort(); // ids drawn within one second do not keep the order of saving
         return names;
     };
     QTest::mouseClick(child<QPushButton>(window, u"btn_all"_s), Qt::LeftButton);
-    EXPECT_EQ(ticked(), (QStringList{u"王五"_s, u"李四"_s, u"张三"_s}));
+    EXPECT_EQ(ticked(), (QStringList{u"张三"_s, u"李四"_s, u"王五"_s}));
     QTest::mouseClick(child<QPushButton>(window, u"btn_none"_s), Qt::LeftButton);
     EXPECT_TRUE(ticked().isEmpty());
-    table->item(0, 0)->setCheckState(Qt::Checked); // 王五
+    for (int row = 0; row < table->rowCount(); ++row)
+        if (table->item(row, 1)->text() == u"王五"_s) table->item(row, 0)->setCheckState(Qt::Checked);
     QTest::mouseClick(child<QPushButton>(window, u"btn_invert"_s), Qt::LeftButton);
-    EXPECT_EQ(ticked(), (QStringList{u"李四"_s, u"张三"_s}));
+    EXPECT_EQ(ticked(), (QStringList{u"张三"_s, u"李四"_s}));
 
     QTest::mouseClick(child<QPushButton>(window, u"btn_export"_s), Qt::LeftButton);
     EXPECT_EQ(messages, QStringList{u"导出成功!"_s});
@@ -304,8 +306,11 @@ TEST_P(CustomerWindowTest, ClientListPrintsItsRowsWithTheClientForm)
     const cl::ReportRowSet& rows = *printed[0].second.rowSet(1);
     const int name = int(rows.columns.indexOf(u"客户名称"_s));
     const int cellphone = int(rows.columns.indexOf(u"手机"_s));
-    ASSERT_EQ(rows.rows.size(), 2);
-    EXPECT_EQ(rows.rows[0].value(name) + u'|' + rows.rows[0].value(cellphone), u"李四|13800000002"_s);
+    QStringList printedRows;
+    for (const QStringList& row : rows.rows)
+        printedRows << row.value(name) + u'|' + row.value(cellphone);
+    printedRows.sort();
+    EXPECT_EQ(printedRows, (QStringList{u"张三|13800000001"_s, u"李四|13800000002"_s}));
     EXPECT_FALSE(rows.columns.contains(u"照片"_s));
 }
 
@@ -319,7 +324,9 @@ TEST_P(CustomerWindowTest, ChosenClientBecomesTheVehicleOwner)
         auto& chooser = dynamic_cast<cl::Tfrm_clientview&>(window);
         chooser.show();
         chooserTitles << chooser.windowTitle();
-        chooser.grid()->selectRow(1); // newest first: 张三 is the second row
+        cl::PagedListModel* model = chooser.grid()->model();
+        for (int row = 0; row < model->rowCount(); ++row)
+            if (model->row(row).text(u"客户名称"_s) == u"张三"_s) chooser.grid()->selectRow(row);
         QTest::mouseClick(chooser.findChild<QPushButton*>(u"btn_choose"_s), Qt::LeftButton);
         return chooser.result();
     };
