@@ -78,6 +78,9 @@ void FieldGrid::add(const QString& caption, QWidget* input, QWidget* cell, bool 
     auto* label = new QLabel(caption);
     label->setBuddy(input);
     if (required) label->setStyleSheet(u"color: red"_s);
+    // Screen readers find a label only beside its control, not beside the cell holding it.
+    if (cell && input->accessibleName().isEmpty())
+        input->setAccessibleName(QString(caption).remove(u' ').remove(u':'));
     grid_->addWidget(label, row_, column_ * 2);
     grid_->addWidget(cell ? cell : input, row_, column_ * 2 + 1);
     if (++column_ == 2) {

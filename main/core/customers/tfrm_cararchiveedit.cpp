@@ -46,6 +46,11 @@ Tfrm_cararchiveedit::Tfrm_cararchiveedit(FormContext context, const QString& veh
     setWindowTitle(u"车辆信息编辑"_s);
     brand_->setObjectName(u"cbb_carbrand"_s);
     type_->setObjectName(u"cbb_cartype"_s);
+    // Screen readers do not take a drop-down's name from its label.
+    type_->setAccessibleName(u"汽车类型"_s);
+    buyDate_->setAccessibleName(u"购车日期"_s);
+    keepDate_->setAccessibleName(u"保养日期"_s);
+    birthday_->setAccessibleName(u"生日"_s);
     color_->setObjectName(u"cbb_carcolor"_s);
     insurer_->setObjectName(u"cbb_insurancecompany"_s);
     for (QComboBox* box : {static_cast<QComboBox*>(brand_), type_, static_cast<QComboBox*>(color_),

@@ -54,6 +54,9 @@ Tfrm_clientedit::Tfrm_clientedit(FormContext context, const QString& clientId, Q
         return QFileDialog::getOpenFileName(owner, u"选择照片"_s, {}, u"图片 (*.jpg *.jpeg *.png *.bmp)"_s);
     };
     sex_->setObjectName(u"cbb_sex"_s);
+    // Screen readers do not take a drop-down's name from its label.
+    sex_->setAccessibleName(u"性别"_s);
+    birthday_->setAccessibleName(u"生日"_s);
     sex_->addItems({u"男"_s, u"女"_s});
     brand_->setObjectName(u"cbb_carbrand"_s);
     brand_->setEditable(true);
