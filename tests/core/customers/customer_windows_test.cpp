@@ -8,6 +8,7 @@
 #include "main/core/framework/grid/paged_list_model.h"
 #include "main/core/framework/picker/picker_catalogue.h"
 #include "main/core/framework/picker/picker_widget.h"
+#include "main/core/photo/jpeg_codec.h"
 #include "main/core/printing/report_data.h"
 #include "tests/core/customers/customer_fixture.h"
 #include "tests/support/accessibility_check.h"
@@ -16,6 +17,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -295,10 +297,21 @@ TEST_P(CustomerWindowTest, ClientListPrintsItsRowsWithTheClientForm)
     context.printPreview = [&printed](const QString& file, const cl::ReportData& data, QWidget*) {
         printed.append({file, data});
     };
-    addClient(u"张三"_s, u"13800000001"_s);
+    const QString withPhoto = addClient(u"张三"_s, u"13800000001"_s);
     addClient(u"李四"_s, u"13800000002"_s);
+    QImage photo(40, 60, QImage::Format_RGB32);
+    photo.fill(Qt::blue);
+    db().execute(u"UPDATE client SET photo = ? WHERE clientid = ?"_s, {cl::encodeJpeg(photo), withPhoto});
     cl::Tfrm_clientview list(context);
     list.show();
+    // The photo is drawn as a small picture; its bytes never show as text.
+    cl::PagedListModel* model = list.grid()->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QModelIndex cell = model->index(row, model->columnIndex(u"照片"_s));
+        const bool hasPhoto = model->row(row).text(u"clientid"_s) == withPhoto;
+        EXPECT_EQ(cell.data(Qt::DecorationRole).value<QPixmap>().height(), hasPhoto ? 20 : 0);
+        EXPECT_EQ(cell.data(Qt::DisplayRole).toString(), u""_s);
+    }
     list.findChild<QAction*>(u"print_report"_s)->trigger();
     ASSERT_EQ(printed.size(), 1);
     EXPECT_EQ(printed[0].first, u"client.frf"_s);
@@ -311,7 +324,9 @@ TEST_P(CustomerWindowTest, ClientListPrintsItsRowsWithTheClientForm)
         printedRows << row.value(name) + u'|' + row.value(cellphone);
     printedRows.sort();
     EXPECT_EQ(printedRows, (QStringList{u"张三|13800000001"_s, u"李四|13800000002"_s}));
-    EXPECT_FALSE(rows.columns.contains(u"照片"_s));
+    const int photoColumn = int(rows.columns.indexOf(u"照片"_s));
+    for (const QStringList& row : rows.rows)
+        EXPECT_EQ(row.value(photoColumn), u""_s);
 }
 
 TEST_P(CustomerWindowTest, ChosenClientBecomesTheVehicleOwner)
