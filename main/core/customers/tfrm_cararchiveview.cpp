@@ -26,6 +26,7 @@ ListDeclaration Tfrm_cararchiveview::declaration() const
         .view(u"cararchive_st"_s)
         .idColumn(u"cararchiveid"_s)
         .hide({u"拼音码"_s})
+        .initialsOf(u"客户名称"_s, u"拼音码"_s)
         .countUnder(u"车牌号码"_s)
         .hideSearch({u"本次里程"_s, u"上次里程"_s})
         .showAs(u"购车日期"_s, CellKind::Date)

@@ -41,6 +41,7 @@ ListDeclaration Tfrm_clientview::declaration() const
                                    .view(u"client_st"_s)
                                    .idColumn(u"clientid"_s)
                                    .hide({u"拼音码"_s})
+                                   .initialsOf(u"客户名称"_s, u"拼音码"_s)
                                    .countUnder(u"客户名称"_s)
                                    .hideSearch({u"操作员"_s, u"操作日期"_s, u"备注"_s, u"照片"_s})
                                    .showAs(u"照片"_s, CellKind::Picture)

@@ -94,9 +94,9 @@ TEST_P(CustomerWindowTest, SearchesFindNamesByChineseOrInitialsInAnyCase)
         SCOPED_TRACE(c.text.toStdString());
         picker.searchBox()->setText(c.text);
         EXPECT_EQ(column(picker.grid(), u"客户名称"_s), c.names);
-        // The list searches the initials column when the text is Latin, the name otherwise.
+        // The name field finds names by their initials too.
         auto* field = child<QComboBox>(list, u"cbb1"_s);
-        field->setCurrentIndex(field->findText(c.text.at(0).unicode() < 128 ? u"拼音码"_s : u"客户名称"_s));
+        field->setCurrentIndex(field->findText(u"客户名称"_s));
         type(list, u"edt_zhi"_s, c.text);
         QTest::mouseClick(child<QPushButton>(list, u"btn5"_s), Qt::LeftButton);
         EXPECT_EQ(column(list.grid(), u"客户名称"_s), c.names);
