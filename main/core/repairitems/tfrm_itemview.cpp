@@ -65,6 +65,7 @@ ListDeclaration Tfrm_itemview::declaration() const
         .countUnder(u"项目名称"_s)
         .hideSearch({u"操作员"_s, u"操作日期"_s})
         .searchFirst(u"项目名称"_s)
+        .initialsOf(u"项目名称"_s, u"拼音码"_s)
         .onDoubleClick(RowActivation::Change)
         .notice(QString(notice::kChangeItem))
         .report(u"item.frf"_s, PrintRoute::Direct);

@@ -82,6 +82,7 @@ ListDeclaration Tfrm_otherserverview::declaration() const
         .countUnder(u"名称"_s)
         .hideSearch({u"操作员"_s, u"操作日期"_s})
         .searchFirst(u"名称"_s)
+        .initialsOf(u"名称"_s, u"拼音码"_s)
         .onDoubleClick(RowActivation::Change)
         .without({ListButton::Print}); // other charges have no printed form
 }

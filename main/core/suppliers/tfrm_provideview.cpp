@@ -38,6 +38,7 @@ ListDeclaration Tfrm_provideview::declaration() const
         .width(u"地址"_s, 200)
         .showAs(u"日期"_s, CellKind::Date)
         .countUnder(kNameColumn)
+        .initialsOf(kNameColumn, u"拼音码"_s)
         .hideSearch({u"操作员"_s, u"日期"_s})
         .withViewButton()
         .onDoubleClick(use_ == Use::Picker ? RowActivation::Nothing : RowActivation::Change)

@@ -124,7 +124,7 @@ TEST_P(SupplierWindowTest, AsAPickerItReturnsTheChosenName)
     EXPECT_EQ(again.chosenName(), u"恒通配件"_s);
 }
 
-TEST_P(SupplierWindowTest, TheSupplierPickerFindsLiveSuppliersByNameOrInitials)
+TEST_P(SupplierWindowTest, PickerAndListFindLiveSuppliersByNameOrInitials)
 {
     if (IsSkipped()) return;
     addSupplier(u"恒通配件"_s);
@@ -142,12 +142,22 @@ TEST_P(SupplierWindowTest, TheSupplierPickerFindsLiveSuppliersByNameOrInitials)
         {u"QP"_s, {u"华东汽配"_s}},
         {u"HTJD"_s, {}},
     };
+    cl::Tfrm_provideview list(context);
+    list.show();
+    const auto names = [](cl::ListGrid& grid) {
+        QStringList shown;
+        for (int r = 0; r < grid.model()->rowCount(); ++r)
+            shown << grid.model()->row(r).text(u"供应商名称"_s);
+        return shown;
+    };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
         picker.searchBox()->setText(c.text);
-        QStringList names;
-        for (int r = 0; r < picker.grid()->model()->rowCount(); ++r)
-            names << picker.grid()->model()->row(r).text(u"供应商名称"_s);
-        EXPECT_EQ(names, c.names) << c.text.toStdString();
+        EXPECT_EQ(names(*picker.grid()), c.names);
+        // The list's name field finds them the same way.
+        type(list, u"edt_zhi"_s, c.text);
+        QTest::mouseClick(list.findChild<QPushButton*>(u"btn5"_s), Qt::LeftButton);
+        EXPECT_EQ(names(*list.grid()), c.names);
     }
 }
 
