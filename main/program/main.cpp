@@ -2,11 +2,12 @@
 #include "main/core/core_commands.h"
 #include "main/core/framework/guarded_application.h"
 #include "main/core/framework/standard_form_context.h"
+#include "main/core/goods/goods_commands.h"
 #include "main/core/login/tfrm_login.h"
 #include "main/core/mainwindow/tfrm_main.h"
 #include "main/core/security/password_source.h"
-#include "main/core/staff/staff_commands.h"
 #include "main/core/settings/settings_commands.h"
+#include "main/core/staff/staff_commands.h"
 #include "main/core/tdm.h"
 #include "main/core/windows/system_message_box.h"
 #include "main/core/windows/tfrm_wel.h"
@@ -137,6 +138,7 @@ int main(int argc, char* argv[])
     cl::registerCoreCommands(commands);
     cl::registerStaffCommands(commands);
     cl::registerSettingsCommands(commands);
+    cl::registerGoodsCommands(commands);
     cl::Tfrm_main window(std::move(commands), environment,
                          {dm.ini().commPort(), dm.ini().openCommPortAtStart()}, dm.serial(), hooks);
     window.start();
