@@ -5,9 +5,11 @@
 #include "main/core/goods/goods_commands.h"
 #include "main/core/login/tfrm_login.h"
 #include "main/core/mainwindow/tfrm_main.h"
+#include "main/core/repairitems/repairitem_commands.h"
 #include "main/core/security/password_source.h"
 #include "main/core/settings/settings_commands.h"
 #include "main/core/staff/staff_commands.h"
+#include "main/core/suppliers/supplier_commands.h"
 #include "main/core/tdm.h"
 #include "main/core/windows/system_message_box.h"
 #include "main/core/windows/tfrm_wel.h"
@@ -139,6 +141,8 @@ int main(int argc, char* argv[])
     cl::registerStaffCommands(commands);
     cl::registerSettingsCommands(commands);
     cl::registerGoodsCommands(commands);
+    cl::registerSupplierCommands(commands);
+    cl::registerRepairItemCommands(commands);
     cl::Tfrm_main window(std::move(commands), environment,
                          {dm.ini().commPort(), dm.ini().openCommPortAtStart()}, dm.serial(), hooks);
     window.start();

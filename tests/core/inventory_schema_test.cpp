@@ -298,7 +298,7 @@ TEST_P(InventorySchemaTest, EveryViewAnswersByTheNamesItsReadersUse)
           u"作废"_s}},
         {u"provide_st"_s,
          {u"provideid"_s, u"供应商名称"_s, u"地区"_s, u"电话"_s, u"手机"_s, u"传真"_s, u"邮编"_s, u"地址"_s,
-          u"开户行"_s, u"账号"_s, u"备注"_s, u"操作员"_s, u"日期"_s, u"作废"_s}},
+          u"开户行"_s, u"账号"_s, u"备注"_s, u"操作员"_s, u"日期"_s, u"拼音码"_s, u"作废"_s}},
     };
     for (const Relation& view : views) {
         SCOPED_TRACE(view.name.toStdString());
@@ -371,7 +371,8 @@ TEST_P(InventorySchemaTest, StockViewShowsGoodsSupplierOfTheBatchAndRoundedTotal
     EXPECT_DOUBLE_EQ(opening.value(u"总成本"_s).toDouble(), 0.0);
 }
 
-TEST_P(InventorySchemaTest, PurchaseListKeepsOnlyDocumentsOfALiveSupplier)
+// Documents name their supplier: one voided, renamed or never recorded must not hide them.
+TEST_P(InventorySchemaTest, PurchaseListKeepsDocumentsWhateverBecameOfTheirSupplier)
 {
     for (
         const QString& sql : {
@@ -388,9 +389,12 @@ TEST_P(InventorySchemaTest, PurchaseListKeepsOnlyDocumentsOfALiveSupplier)
         })
         db().execute(sql);
 
-    const QSqlRecord row = onlyRow(u"SELECT stockreceiveprimaryid, \"电话\" FROM stockreceiveprimary_st"_s);
-    EXPECT_EQ(row.value(0).toString(), u"CGDZ1"_s);
-    EXPECT_EQ(row.value(1).toString(), u"111"_s);
+    QSqlQuery rows = db().exec(u"SELECT stockreceiveprimaryid, \"电话\" FROM stockreceiveprimary_st "
+                               u"ORDER BY stockreceiveprimaryid"_s);
+    QStringList seen;
+    while (rows.next())
+        seen << rows.value(0).toString() + u"/"_s + rows.value(1).toString();
+    EXPECT_EQ(seen, (QStringList{u"CGDZ1/111"_s, u"CGDZ2/"_s, u"CGDZ3/"_s}));
 }
 
 TEST_P(InventorySchemaTest, SaleViewsJoinTheLiveCustomerAndTheGoodsMaker)

@@ -117,7 +117,7 @@ TEST_P(SchemaHistoryTest, Step58WidensRemarksAndQuantitiesAndKeepsTheRows)
     ini.setSchemaVersionText(u"57"_s);
     const cl::SchemaUpgradeOutcome outcome = cl::upgradeSchema(db(), ini);
     ASSERT_TRUE(outcome.error.isEmpty()) << outcome.error.toStdString();
-    EXPECT_EQ(cl::storedSchemaVersion(db()), 58);
+    EXPECT_EQ(cl::storedSchemaVersion(db()), 59);
 
     const QString longRemark = QString(1500, u'款');
     const struct {
@@ -159,6 +159,25 @@ TEST_P(SchemaHistoryTest, Step58WidensRemarksAndQuantitiesAndKeepsTheRows)
         cl::DbError);
     EXPECT_EQ(db().scalar(u"SELECT \"备注\" FROM saleprimary_st WHERE saleprimaryid = 'S1'"_s).toString(),
               longRemark);
+}
+
+TEST_P(SchemaHistoryTest, Step59GivesSuppliersAndOtherChargesTheInitialsOfTheirNames)
+{
+    cl::createDatabaseAtVersion(db(), u"pw"_s, 58);
+    db().execute(u"INSERT INTO provide (provideid, name) VALUES ('GYS1', ' 恒通配件 ')"_s);
+    db().execute(u"INSERT INTO otherserver (otherserverid, servername) VALUES ('QTFW1', '拖车费A')"_s);
+
+    QDir(scratch().programDir()).mkpath(u"clini"_s);
+    cl::ClIni ini = cl::ClIni::load(scratch().programDir());
+    ini.setSchemaVersionText(u"58"_s);
+    const cl::SchemaUpgradeOutcome outcome = cl::upgradeSchema(db(), ini);
+    ASSERT_TRUE(outcome.error.isEmpty()) << outcome.error.toStdString();
+
+    EXPECT_EQ(db().scalar(u"SELECT \"拼音码\" FROM provide_st WHERE provideid = 'GYS1'"_s).toString(),
+              u"HTPJ"_s);
+    EXPECT_EQ(
+        db().scalar(u"SELECT \"拼音码\" FROM otherserver_st WHERE otherserverid = 'QTFW1'"_s).toString(),
+        u"TCFA"_s);
 }
 
 CL_INSTANTIATE_FOR_BACKENDS(SchemaHistoryTest);

@@ -2,7 +2,10 @@
 
 #include "main/core/schema/cash_journal_rebuild.h"
 #include "main/core/schema/reference_data.h"
+#include "main/core/text/pinyin_initials.h"
 #include "main/core/version.h"
+
+#include <QSqlQuery>
 
 using namespace Qt::StringLiterals;
 
@@ -32,6 +35,17 @@ QString blankNulls(const QString& table, const QString& column)
 QString zeroNulls(const QString& table, const QString& column)
 {
     return u"UPDATE %1 SET %2 = 0 WHERE %2 IS NULL"_s.arg(table, column);
+}
+
+// The pinyin initials of every row's name into its py column (blank until now).
+void fillInitials(UnitOfWork& w, const QString& table, const QString& key, const QString& name)
+{
+    QList<std::pair<QString, QString>> rows;
+    QSqlQuery read = w.db().exec(u"SELECT %1, %2 FROM %3"_s.arg(key, name, table));
+    while (read.next())
+        rows.append({read.value(0).toString(), pinyinInitials(read.value(1).toString().trimmed())});
+    for (const auto& [id, initials] : rows)
+        w.db().execute(u"UPDATE %1 SET py = ? WHERE %2 = ?"_s.arg(table, key), {initials, id});
 }
 
 const QList<Step>& steps()
@@ -125,6 +139,13 @@ const QList<Step>& steps()
         // sales take the appended collection texts unbounded, and every stock quantity has
         // three decimals.
         {58, {}, {}},
+        // Suppliers and other charges are searched by the initials of their names too.
+        {59,
+         {},
+         [](UnitOfWork& w) {
+             fillInitials(w, u"provide"_s, u"provideid"_s, u"name"_s);
+             fillInitials(w, u"otherserver"_s, u"otherserverid"_s, u"servername"_s);
+         }},
     };
     return list;
 }

@@ -1,6 +1,7 @@
 #include "main/core/services/car_types.h"
 
 #include "common/unit_of_work.h"
+#include "main/core/services/item_prices.h"
 #include "main/core/services/rights_check.h"
 #include "main/core/services/time_id.h"
 
@@ -23,8 +24,7 @@ QString CarTypes::add(const QString& name)
     while (live.next())
         items << live.value(0).toString();
     for (const QString& item : items)
-        db_.execute(u"INSERT INTO itemsecondary (itemsecondaryid, itemid, cartypeid) VALUES (?, ?, ?)"_s,
-                    {u"XMC"_s + timeBasedId(), item, id});
+        insertItemPrice(db_, item, id);
     work.commit();
     return id;
 }

@@ -4,6 +4,7 @@
 #include "main/core/services/document_number.h"
 #include "main/core/services/document_service.h"
 #include "main/core/services/rights_check.h"
+#include "main/core/services/save_refused.h"
 
 #include <new>
 #include <stdexcept>
@@ -23,6 +24,8 @@ FailureText describeFailure(std::exception_ptr failure)
         return {reason(e), {}};
     } catch (const DocumentNumbersExhausted& e) {
         return {reason(e), {}};
+    } catch (const SaveRefused& e) {
+        return {reason(e), e.detail()};
     } catch (const DocumentRefused& e) {
         return {reason(e), {}};
     } catch (const std::overflow_error& e) {

@@ -14,4 +14,9 @@ void writeJournal(Database& db, const QString& module, const QString& result, co
 void writeJournalFor(Database& db, const QString& operatorId, const QString& module, const QString& result,
                      const QString& description);
 
+// After a save that failed and was rolled back: a row of its own with result "失败" and
+// description "异常". A journal that cannot be written either must not hide the failure itself,
+// so this never throws.
+void writeFailureJournal(Database& db, const QString& module) noexcept;
+
 } // namespace cl

@@ -3,7 +3,9 @@
 #include "common/lan_notice.h"
 #include "common/unit_of_work.h"
 #include "main/core/services/rights_check.h"
+#include "main/core/services/save_refused.h"
 #include "main/core/services/time_id.h"
+#include "main/core/text/pinyin_initials.h"
 
 #include <QSqlQuery>
 
@@ -68,7 +70,9 @@ LookupTable LookupTable::suppliers()
             u"供应商资料编辑（详细资料请在供应商查看中编辑）"_s,
             u"p_provide_edit"_s,
             u"GYS"_s,
-            QString(notice::kChangeProvide)};
+            QString(notice::kChangeProvide),
+            u"py"_s,
+            u"此供应商已存在！"_s};
 }
 
 LookupTable LookupTable::clients()
@@ -80,7 +84,9 @@ LookupTable LookupTable::clients()
             u"客户资料编辑（详细资料请在客户查看中编辑）"_s,
             u"p_client_edit"_s,
             u"BASE"_s,
-            QString(notice::kChangeClient)};
+            QString(notice::kChangeClient),
+            {},
+            {}};
 }
 
 LookupTableService::LookupTableService(Database& db, SchemaCatalog& catalog, LookupTable table)
@@ -111,6 +117,8 @@ void LookupTableService::save(const LookupChanges& changes)
 {
     RightsCheck(db_, catalog_).require(table_.editKey);
     UnitOfWork work(db_);
+    // Under the lock no other workstation saves the same value between the check and the commit.
+    if (!table_.duplicateRefusal.isEmpty()) work.lockTableExclusive(tableName_);
     // A new `base` row carries only its own kind's column; the others keep their empty default.
     const QString insert =
         u"INSERT INTO "_s + tableName_ + u" ("_s + idName_ + u", "_s + valueName_ + u") VALUES (?, ?)"_s;
@@ -124,7 +132,24 @@ void LookupTableService::save(const LookupChanges& changes)
         db_.execute(update, {entry.value, entry.id});
     for (const LookupEntry& entry : changes.added)
         db_.execute(insert, {entry.id, entry.value});
+    const QList<LookupEntry> written = changes.renamed + changes.added;
+    if (!table_.initialsColumn.isEmpty()) {
+        const QString initials = u"UPDATE "_s + tableName_ + u" SET "_s +
+                                 catalog_.column(tableName_, table_.initialsColumn) + u" = ?"_s + ownRow;
+        for (const LookupEntry& entry : written)
+            db_.execute(initials, {pinyinInitials(entry.value.trimmed()), entry.id});
+    }
+    if (!table_.duplicateRefusal.isEmpty()) refuseDuplicates(written);
     work.commit();
+}
+
+void LookupTableService::refuseDuplicates(const QList<LookupEntry>& written)
+{
+    const bool voidable = catalog_.columns(tableName_).contains(u"defeasance"_s, Qt::CaseInsensitive);
+    const QString count = u"SELECT COUNT(*) FROM "_s + tableName_ + u" WHERE "_s + valueName_ + u" = ?"_s +
+                          (voidable ? u" AND defeasance = ''"_s : QString());
+    for (const LookupEntry& entry : written)
+        if (db_.scalar(count, {entry.value}).toInt() > 1) throw SaveRefused(table_.duplicateRefusal);
 }
 
 } // namespace cl

@@ -21,6 +21,11 @@ struct LookupTable {
     QString editKey;
     QString idPrefix;
     QString notice;
+    // Lists whose rows are also searched by the pinyin initials of their value keep them here.
+    QString initialsColumn;
+    // Lists whose values other records refer to by text: a value another live row holds is
+    // refused with this text (empty: values may repeat).
+    QString duplicateRefusal;
 
     static LookupTable ofKind(LookupKind kind);
     static LookupTable suppliers(); // provide.name
@@ -53,10 +58,14 @@ public:
     // A fresh id for a new entry: the table's prefix + a time-based id.
     QString newId() const;
     // Writes every change in one transaction after checking the edit right: RightRefused
-    // without it, DbError when the database refuses (nothing is written then).
+    // without it, SaveRefused for a value that must not repeat, DbError when the database
+    // refuses (nothing is written then).
     void save(const LookupChanges& changes);
 
 private:
+    // Throws SaveRefused when a written value is held by another live row too.
+    void refuseDuplicates(const QList<LookupEntry>& written);
+
     Database& db_;
     SchemaCatalog& catalog_;
     LookupTable table_;

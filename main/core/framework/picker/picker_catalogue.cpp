@@ -76,7 +76,8 @@ PickerDeclaration supplierPicker()
     return PickerDeclaration{}
         .view(u"provide_st"_s, u"provideid"_s)
         .caption(u"供应商查询"_s)
-        .searchBy({u"供应商名称"_s}, {u"供应商名称"_s, u"电话"_s, u"手机"_s})
+        .hide({u"操作员"_s, u"日期"_s})
+        .searchBy({u"供应商名称"_s}, {u"拼音码"_s, u"供应商名称"_s, u"电话"_s, u"手机"_s})
         .searchLabel(u"供应商名称："_s);
 }
 

@@ -17,7 +17,7 @@ PickerDeclaration repairItemPicker(const QString& carType = {});
 PickerDeclaration clientPicker();
 // Live vehicles, by registration number or owner.
 PickerDeclaration vehiclePicker();
-// Live suppliers, by name or telephone.
+// Live suppliers, by name, by the initials of the name or by telephone.
 PickerDeclaration supplierPicker();
 // Employees in service, by name or employee number.
 PickerDeclaration employeePicker();

@@ -175,7 +175,8 @@ void addPurchases(SchemaDefinition& s)
     s.index(u"stockreceivesecondary"_s, {u"stockreceiveprimaryid"_s});
     s.index(u"stockreceivesecondary"_s, {u"goodsid"_s});
 
-    // Documents whose supplier is missing or voided drop out of the purchase list on purpose.
+    // Every document stays in the list whatever became of its supplier: the contact data come
+    // from the live supplier of that name, and a voided or renamed one leaves them empty.
     s.view(u"stockreceiveprimary_st"_s, uR"sql(
 SELECT stockreceiveprimary.stockreceiveprimaryid, stockreceiveprimary.verify AS "审核否",
        stockreceiveprimary.clearstate AS "清", stockreceiveprimary.stockorder AS "单号",
@@ -189,8 +190,8 @@ SELECT stockreceiveprimary.stockreceiveprimaryid, stockreceiveprimary.verify AS 
        stockreceiveprimary.remark AS "备注", stockreceiveprimary.defeasance AS "作废",
        provide.tel AS "电话", provide.mobiletelephone AS "手机", provide.address AS "地址",
        provide.openbank AS "开户行", provide.bankaccounts AS "账号"
-FROM stockreceiveprimary LEFT OUTER JOIN provide ON stockreceiveprimary.provide = provide.name
-WHERE (provide.defeasance <> '√'))sql"_s);
+FROM stockreceiveprimary
+     LEFT OUTER JOIN provide ON stockreceiveprimary.provide = provide.name AND provide.defeasance = '')sql"_s);
 
     // One row per purchase line with its document's number, type, supplier, state and dates:
     // the purchase reports filter on them and the stock views show the batch's supplier.
@@ -460,6 +461,7 @@ void addSuppliers(SchemaDefinition& s)
         .varchar(u"operate"_s)
         .datetime(u"operatedate"_s);
     flag(provide, u"defeasance"_s);
+    provide.varchar(u"py"_s, 50, u"''"_s).since(59, u"拼音码"_s); // initials of the name, for the search
     s.index(u"provide"_s, {u"name"_s});
 
     s.view(u"provide_st"_s, uR"sql(
@@ -467,7 +469,7 @@ SELECT provide.provideid, provide.name AS "供应商名称", provide.area AS "�
        provide.mobiletelephone AS "手机", provide.fax AS "传真", provide.mailnumber AS "邮编",
        provide.email AS "电子邮件", provide.address AS "地址", provide.openbank AS "开户行",
        provide.bankaccounts AS "账号", provide.remark AS "备注", provide.operate AS "操作员",
-       provide.operatedate AS "日期", provide.defeasance AS "作废"
+       provide.operatedate AS "日期", provide.py AS "拼音码", provide.defeasance AS "作废"
 FROM provide)sql"_s);
 }
 

@@ -542,11 +542,13 @@ FROM outitem)sql"_s);
         .money(u"serverprice"_s, kZero)
         .varchar(u"remark"_s, 500)
         .varchar(u"operate"_s)
-        .datetime(u"operatedate"_s);
+        .datetime(u"operatedate"_s)
+        .varchar(u"py"_s, 50, kEmpty)
+        .since(59, u"拼音码"_s); // initials of the name, for the search
     s.index(u"otherserver"_s, {u"servername"_s}, true);
     s.view(u"otherserver_st"_s, uR"sql(
 SELECT otherserverid, servername AS "名称", serverprice AS "金额", remark AS "备注",
-       operate AS "操作员", operatedate AS "操作日期"
+       py AS "拼音码", operate AS "操作员", operatedate AS "操作日期"
 FROM otherserver)sql"_s);
 }
 
