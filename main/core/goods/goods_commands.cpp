@@ -1,5 +1,6 @@
 #include "main/core/goods/goods_commands.h"
 
+#include "main/core/goods/import/tfrm_exceltogrid.h"
 #include "main/core/goods/tfrm_goodsview.h"
 #include "main/core/goods/tfrm_lotgoodsedit.h"
 
