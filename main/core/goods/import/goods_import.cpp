@@ -1,6 +1,5 @@
 #include "main/core/goods/import/goods_import.h"
 
-#include "common/gbk.h"
 #include "common/unit_of_work.h"
 #include "main/core/services/rights_check.h"
 #include "main/core/services/time_id.h"
@@ -10,6 +9,8 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlQuery>
+#include <QStringDecoder>
+#include <QStringEncoder>
 
 using namespace Qt::StringLiterals;
 
@@ -19,8 +20,12 @@ namespace {
 
 // Every text column of the library holds at most this many GBK bytes.
 constexpr int kColumnBytes = 50;
-// Rows per INSERT statement: few round trips, well below either backend's limit of values.
-constexpr int kRowsPerInsert = 200;
+// Rows per INSERT statement: a server is spared round trips by many; the SQLite driver, which
+// looks each value's name up among all of the statement's, binds fewer faster.
+int rowsPerInsert(const Database& db)
+{
+    return db.backend() == Backend::Sqlite ? 25 : 250;
+}
 
 const QString kViewRefusal = u"对不起,您没权限查看!请与系统管理员联系!"_s;
 
@@ -34,6 +39,29 @@ bool rangeRows(const QString& range, int& firstRow, int& lastRow)
     lastRow = match.captured(2).isEmpty() ? firstRow : match.captured(2).toInt() - 1;
     return true;
 }
+
+// Whether a text survives being stored as GBK, and its length there. One pair of converters
+// serves a whole sheet; ASCII text needs none.
+class GbkCheck {
+public:
+    // The GBK byte length; -1 when a character has no GBK form.
+    qsizetype length(const QString& text)
+    {
+        bool ascii = true;
+        for (const QChar c : text)
+            ascii = ascii && c.unicode() < 0x80;
+        if (ascii) return text.size();
+        // A line feed ends any unfinished sequence, so nothing is held back for the next text.
+        const QByteArray bytes = encoder_.encode(text + u'\n');
+        const QString back = decoder_.decode(bytes);
+        if (back.size() != text.size() + 1 || !back.startsWith(text)) return -1;
+        return bytes.size() - 1;
+    }
+
+private:
+    QStringEncoder encoder_{"GBK"};
+    QStringDecoder decoder_{"GBK"};
+};
 
 QString rowKey(const std::array<QString, kImportFieldCount>& values)
 {
@@ -77,6 +105,7 @@ ImportPreview previewImport(const Sheet& sheet, const ImportMapping& mapping)
     }
     ImportPreview preview;
     QSet<QString> seen;
+    GbkCheck gbk;
     for (qsizetype r = 1; r < sheet.rows.size(); ++r) {
         const QStringList& cells = sheet.rows[r];
         ImportRow row;
@@ -91,10 +120,10 @@ ImportPreview previewImport(const Sheet& sheet, const ImportMapping& mapping)
         QString reason;
         if (row.value(ImportField::Name).isEmpty()) reason = u"缺少货品名称"_s;
         for (int f = 0; f < kImportFieldCount && reason.isEmpty(); ++f) {
-            const QString& value = row.values[size_t(f)];
-            if (gbk::decode(gbk::encode(value)) != value)
+            const qsizetype length = gbk.length(row.values[size_t(f)]);
+            if (length < 0)
                 reason = u"%1含有GBK中没有的字符"_s.arg(importHeading(ImportField(f)));
-            else if (gbk::byteLength(value) > kColumnBytes)
+            else if (length > kColumnBytes)
                 reason = u"%1超过%2个字节"_s.arg(importHeading(ImportField(f))).arg(kColumnBytes);
         }
         if (!reason.isEmpty()) {
@@ -141,7 +170,9 @@ ImportOutcome importGoodsLibrary(Database& db, SchemaCatalog& catalog, const QLi
                     entry.values[size_t(f)] = query.value(f).toString();
         }
     }
+    const int batch = rowsPerInsert(db);
     QVariantList pending;
+    QStringList ids;
     int pendingRows = 0;
     const auto flush = [&] {
         if (pendingRows == 0) return;
@@ -168,12 +199,13 @@ ImportOutcome importGoodsLibrary(Database& db, SchemaCatalog& catalog, const QLi
             continue;
         }
         if (++entry.count == 1) entry.values = row.values;
-        pending << u"HP"_s + timeBasedId();
+        if (ids.isEmpty()) ids = timeBasedIds(batch);
+        pending << u"HP"_s + ids.takeLast();
         for (const QString& value : row.values)
             pending << value;
         pending << pinyinInitials(name);
         ++outcome.saved;
-        if (++pendingRows == kRowsPerInsert) flush();
+        if (++pendingRows == batch) flush();
         const int percent = int((i + 1) * 100 / total);
         if (progress && percent != lastPercent) progress(lastPercent = percent);
     }
