@@ -44,6 +44,7 @@ ListDeclaration Tfrm_goodsview::declaration() const
         .showAs(u"编辑日期"_s, CellKind::Date)
         .decimals(u"库存下限"_s, 2)
         .countUnder(u"货品名称"_s)
+        .hideSearch({u"goodstypeid"_s, u"单位"_s})
         .searchFirst(u"拼音码"_s)
         .onDoubleClick(RowActivation::Change)
         .notice(QString(notice::kChangeGoods))

@@ -3,9 +3,13 @@
 #include "main/core/framework/picker/type_tree_view.h"
 #include "main/core/goods/goods_commands.h"
 #include "main/core/goods/goods_type_box.h"
+#include "main/core/goods/import/tfrm_exceltogrid.h"
+#include "main/core/goods/tfrm_externalgoodsedit.h"
 #include "main/core/goods/tfrm_goodsedit.h"
 #include "main/core/goods/tfrm_goodsview.h"
+#include "main/core/goods/tfrm_lotgoodsedit.h"
 #include "tests/core/goods/goods_fixture.h"
+#include "tests/support/accessibility_check.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -174,6 +178,20 @@ TEST_P(GoodsWindowTest, GoodsCommandOpensTheList)
     auto window = command->window(env, *command, nullptr);
     ASSERT_TRUE(window);
     EXPECT_EQ(window->windowTitle(), u"货品资料查看"_s);
+}
+
+TEST_P(GoodsWindowTest, EveryControlOfTheGoodsWindowsHasAName)
+{
+    if (IsSkipped()) return;
+    Tfrm_goodsedit editor(context, {});
+    cl::Tfrm_goodsview list(context);
+    cl::Tfrm_externalgoodsedit external(context);
+    cl::Tfrm_lotgoodsedit lot(context);
+    cl::Tfrm_exceltogrid import(context);
+    for (QDialog* window : std::initializer_list<QDialog*>{&editor, &list, &external, &lot, &import}) {
+        window->show();
+        EXPECT_EQ(cl::test::unnamedControls(*window), QStringList{}) << window->windowTitle().toStdString();
+    }
 }
 
 CL_INSTANTIATE_FOR_BACKENDS(GoodsWindowTest);
