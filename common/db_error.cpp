@@ -11,6 +11,7 @@ DbError::DbError(const QString& what, const QString& statement, const QSqlError&
     , message_(what)
     , statement_(statement)
     , driverText_(error.text().trimmed())
+    , nativeCode_(error.nativeErrorCode())
 {}
 
 QString DbError::detail() const

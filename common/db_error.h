@@ -15,6 +15,9 @@ public:
     QString message() const { return message_; }
     QString statement() const { return statement_; }
     QString driverText() const { return driverText_; }
+    // The driver's own code of the failure (a SQLSTATE on PostgreSQL, an extended result code
+    // on SQLite); empty when the failure did not come from the driver.
+    QString nativeCode() const { return nativeCode_; }
     // Text for the detail part of an error message: driver message and statement.
     QString detail() const;
 
@@ -22,6 +25,7 @@ private:
     QString message_;
     QString statement_;
     QString driverText_;
+    QString nativeCode_;
 };
 
 } // namespace cl

@@ -100,6 +100,14 @@ QVariantList SqlDialect::prefixBounds(const QString& prefix)
     return {prefix, QString::fromStdU32String(upper)};
 }
 
+bool SqlDialect::isUniqueViolation(const QString& nativeCode) const
+{
+    // SQLite's extended result codes SQLITE_CONSTRAINT_UNIQUE and SQLITE_CONSTRAINT_PRIMARYKEY;
+    // PostgreSQL's SQLSTATE unique_violation.
+    if (backend_ == Backend::Sqlite) return nativeCode == u"2067"_s || nativeCode == u"1555"_s;
+    return nativeCode == u"23505"_s;
+}
+
 QString SqlDialect::stringAggregate(const QString& expression, QChar separator) const
 {
     const QString sep = separator == u'\'' ? u"''''"_s : u"'"_s + separator + u"'"_s;

@@ -89,6 +89,10 @@ public:
     // begins with it. The prefix must not be empty.
     static QVariantList prefixBounds(const QString& prefix);
 
+    // Whether a failure's driver code says a unique index refused the row (a unique or primary
+    // key violation), as opposed to any other refusal.
+    bool isUniqueViolation(const QString& nativeCode) const;
+
     // Joins the values of expression within a group with a fixed separator.
     QString stringAggregate(const QString& expression, QChar separator) const;
 

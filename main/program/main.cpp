@@ -1,5 +1,6 @@
 #include "common/qt_translations.h"
 #include "main/core/core_commands.h"
+#include "main/core/customers/customer_commands.h"
 #include "main/core/framework/guarded_application.h"
 #include "main/core/framework/standard_form_context.h"
 #include "main/core/goods/goods_commands.h"
@@ -143,6 +144,7 @@ int main(int argc, char* argv[])
     cl::registerGoodsCommands(commands);
     cl::registerSupplierCommands(commands);
     cl::registerRepairItemCommands(commands);
+    cl::registerCustomerCommands(commands);
     cl::Tfrm_main window(std::move(commands), environment,
                          {dm.ini().commPort(), dm.ini().openCommPortAtStart()}, dm.serial(), hooks);
     window.start();

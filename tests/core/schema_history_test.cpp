@@ -117,7 +117,7 @@ TEST_P(SchemaHistoryTest, Step58WidensRemarksAndQuantitiesAndKeepsTheRows)
     ini.setSchemaVersionText(u"57"_s);
     const cl::SchemaUpgradeOutcome outcome = cl::upgradeSchema(db(), ini);
     ASSERT_TRUE(outcome.error.isEmpty()) << outcome.error.toStdString();
-    EXPECT_EQ(cl::storedSchemaVersion(db()), 59);
+    EXPECT_EQ(cl::storedSchemaVersion(db()), 60);
 
     const QString longRemark = QString(1500, u'款');
     const struct {
@@ -178,6 +178,37 @@ TEST_P(SchemaHistoryTest, Step59GivesSuppliersAndOtherChargesTheInitialsOfTheirN
     EXPECT_EQ(
         db().scalar(u"SELECT \"拼音码\" FROM otherserver_st WHERE otherserverid = 'QTFW1'"_s).toString(),
         u"TCFA"_s);
+}
+
+TEST_P(SchemaHistoryTest, Step60LeavesOneLiveCustomerPerNameAndFillsInitials)
+{
+    cl::createDatabaseAtVersion(db(), u"pw"_s, 59);
+    // Indexes are made as declared now whatever the version; a database of version 59 had none.
+    db().execute(u"DROP INDEX ux_client_clientname_live"_s);
+    db().execute(
+        u"INSERT INTO client (clientid, clientname, defeasance) VALUES "
+        u"('KH1', '长安汽车', ''), ('KH2', '长安汽车', ''), ('KH3', '长安汽车', '√'), ('KH4', '张三', '')"_s);
+    db().execute(
+        u"INSERT INTO cararchive (cararchiveid, carcode, clientname) VALUES ('QCDA1', '渝A12345', '长安汽车')"_s);
+
+    QDir(scratch().programDir()).mkpath(u"clini"_s);
+    cl::ClIni ini = cl::ClIni::load(scratch().programDir());
+    ini.setSchemaVersionText(u"59"_s);
+    const cl::SchemaUpgradeOutcome outcome = cl::upgradeSchema(db(), ini);
+    ASSERT_TRUE(outcome.error.isEmpty()) << outcome.error.toStdString();
+
+    QStringList rows;
+    QSqlQuery read = db().exec(u"SELECT clientid, defeasance, py FROM client ORDER BY clientid"_s);
+    while (read.next())
+        rows << read.value(0).toString() + u' ' + read.value(1).toString() + u' ' + read.value(2).toString();
+    EXPECT_EQ(rows, (QStringList{u"KH1  CAQC"_s, u"KH2 √ CAQC"_s, u"KH3 √ CAQC"_s, u"KH4  ZS"_s}));
+    EXPECT_EQ(db().scalar(u"SELECT \"拼音码\" FROM cararchive_st WHERE cararchiveid = 'QCDA1'"_s).toString(),
+              u"CAQC"_s);
+    // From now on the database itself refuses a second live customer of a name.
+    EXPECT_THROW(db().execute(u"INSERT INTO client (clientid, clientname) VALUES ('KH5', '张三')"_s),
+                 cl::DbError);
+    EXPECT_NO_THROW(
+        db().execute(u"INSERT INTO client (clientid, clientname, defeasance) VALUES ('KH6', '张三', '√')"_s));
 }
 
 CL_INSTANTIATE_FOR_BACKENDS(SchemaHistoryTest);

@@ -34,14 +34,15 @@ struct ListDeclaration {
     QString orderColumnName; // empty: the id column
     QHash<QString, int> widths;
     int defaultWidth = 100;
-    QStringList hiddenColumnNames;          // beyond the id column
-    QHash<QString, ColumnFormat> formats;   // declared kinds and decimals by column
-    QString countColumn;                    // footer "记录数：N"
-    QStringList sumColumnNames;             // footer sums "#.##"
-    QStringList excludedSearch;             // beyond the id column and 作废
-    QString preselectedSearch;              // empty: the first search field
-    QList<ColumnCondition> fixedConditions; // on every statement
-    QString dateColumnName;                 // empty: no date range
+    QStringList hiddenColumnNames;           // beyond the id column
+    QHash<QString, ColumnFormat> formats;    // declared kinds and decimals by column
+    QString countColumn;                     // footer "记录数：N"
+    QStringList sumColumnNames;              // footer sums "#.##"
+    QStringList excludedSearch;              // beyond the id column and 作废
+    QString preselectedSearch;               // empty: the first search field
+    QHash<QString, QString> initialsColumns; // a name field -> the column of its pinyin initials
+    QList<ColumnCondition> fixedConditions;  // on every statement
+    QString dateColumnName;                  // empty: no date range
     DateRangeStart dateRangeStart = DateRangeStart::MonthStart;
     bool voidedToggle = false;  // "显示作废单"
     QStringList refreshNotices; // LAN notices after which the list reads itself again
@@ -114,6 +115,13 @@ struct ListDeclaration {
     ListDeclaration& searchFirst(const QString& field)
     {
         preselectedSearch = field;
+        return *this;
+    }
+    // Text without a Chinese character typed for the name field also finds the rows whose
+    // pinyin initials (in `initialsColumn`) contain it: "ca" finds 长安.
+    ListDeclaration& initialsOf(const QString& nameField, const QString& initialsColumn)
+    {
+        initialsColumns.insert(nameField, initialsColumn);
         return *this;
     }
     ListDeclaration& where(const QString& column, const QVariant& value)

@@ -7,6 +7,7 @@
 #include "main/core/framework/grid/paged_list_model.h"
 #include "main/core/framework/grid/ruled_table_view.h"
 #include "main/core/framework/grid_print_command.h"
+#include "main/core/framework/picker/picker_query.h"
 #include "main/core/framework/print_menu.h"
 #include "main/core/services/failure_text.h"
 #include "main/core/services/record_voiding.h"
@@ -251,10 +252,14 @@ void ListWindow::search()
     try {
         applyFilter();
         // An empty value shows every row of the range, as when the window opened.
+        const QString field = searchField_->currentText();
+        const QString value = searchValue_->text().trimmed();
+        const QString initials = declared_.initialsColumns.value(field);
         const ListStatement statement =
-            searchValue_->text().trimmed().isEmpty()
-                ? query_->all()
-                : query_->search(searchField_->currentText(), searchValue_->text());
+            value.isEmpty() ? query_->all()
+            : initials.isEmpty() || containsChinese(value)
+                ? query_->search(field, value)
+                : query_->where({{{field, initials}, ColumnCondition::Test::Contains, value}});
         showList(statement);
         FormState::setCurrentSearchText(statement.sql);
     } catch (const std::invalid_argument&) {

@@ -1,9 +1,9 @@
 #include "main/core/goods/tfrm_externalgoodsedit.h"
 
 #include "common/lan_notice.h"
+#include "main/core/framework/picker/fresh_combo_boxes.h"
 #include "main/core/goods/goods_type_box.h"
 #include "main/core/services/failure_text.h"
-#include "main/core/staff/fresh_combo_boxes.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

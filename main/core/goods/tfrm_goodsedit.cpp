@@ -1,13 +1,13 @@
 #include "main/core/goods/tfrm_goodsedit.h"
 
 #include "common/lan_notice.h"
+#include "main/core/framework/picker/fresh_combo_boxes.h"
 #include "main/core/goods/goods_pricing.h"
 #include "main/core/goods/goods_service.h"
 #include "main/core/goods/goods_type_box.h"
 #include "main/core/services/failure_text.h"
 #include "main/core/services/rights_check.h"
 #include "main/core/settings/tfrm_base.h"
-#include "main/core/staff/fresh_combo_boxes.h"
 #include "main/core/text/pinyin_initials.h"
 
 #include <QGridLayout>

@@ -139,7 +139,7 @@ QWidget* Tfrm_itemedit::buildUnifyRow()
         label->setBuddy(value);
         auto* button = new QPushButton(u"统一"_s);
         button->setObjectName(u.name + u"Button"_s);
-        button->setAccessibleName(u"统一"_s + u.caption);
+        button->setAccessibleName(u.caption.startsWith(u"统一"_s) ? u.caption : u"统一"_s + u.caption);
         button->setFixedWidth(48);
         const int column = u.column;
         connect(button, &QPushButton::clicked, this, [this, column, value] { unify(column, value); });

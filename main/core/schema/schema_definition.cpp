@@ -45,7 +45,7 @@ const SchemaColumn* SchemaTable::column(QStringView columnName) const
 QString SchemaIndex::name() const
 {
     const QString kind = unique ? u"ux_"_s : order == Order::Binary ? u"ib_"_s : u"ix_"_s;
-    return kind + table.toLower() + u'_' + columns.join(u'_').toLower();
+    return kind + table.toLower() + u'_' + columns.join(u'_').toLower() + filterName;
 }
 
 QString SchemaIndex::statement(const SqlDialect& dialect) const
@@ -58,8 +58,9 @@ QString SchemaIndex::statement(const SqlDialect& dialect) const
         keys << (order == Order::Binary ? binary : column);
     }
     if (order == Order::CollationBesideBinary && !ordersDiffer) return {};
-    return u"CREATE %1INDEX %2 ON %3 (%4)"_s.arg(unique ? u"UNIQUE "_s : QString(), name(), table,
-                                                 keys.join(u", "_s));
+    const QString rows = filter.isEmpty() ? QString() : u" WHERE "_s + filter;
+    return u"CREATE %1INDEX %2 ON %3 (%4)%5"_s.arg(unique ? u"UNIQUE "_s : QString(), name(), table,
+                                                   keys.join(u", "_s), rows);
 }
 
 TableBuilder& TableBuilder::add(ColumnDef def)
@@ -185,13 +186,23 @@ TableBuilder SchemaDefinition::table(const QString& name, int sinceVersion)
 
 void SchemaDefinition::index(const QString& table, const QStringList& columns, bool unique)
 {
-    indexes_.append(SchemaIndex{table, columns, unique, SchemaIndex::Order::Collation});
+    indexes_.append(SchemaIndex{table, columns, unique, SchemaIndex::Order::Collation, {}, {}});
 }
 
 void SchemaDefinition::binaryIndex(const QString& table, const QString& column, bool unique)
 {
-    indexes_.append(SchemaIndex{table, {column}, unique, SchemaIndex::Order::Binary});
-    indexes_.append(SchemaIndex{table, {column}, false, SchemaIndex::Order::CollationBesideBinary});
+    indexes_.append(SchemaIndex{table, {column}, unique, SchemaIndex::Order::Binary, {}, {}});
+    indexes_.append(SchemaIndex{table, {column}, false, SchemaIndex::Order::CollationBesideBinary, {}, {}});
+}
+
+void SchemaDefinition::uniqueAmongLive(const QString& table, const QString& column)
+{
+    indexes_.append(SchemaIndex{table,
+                                {column},
+                                true,
+                                SchemaIndex::Order::Collation,
+                                u"COALESCE(defeasance, '') <> '√'"_s,
+                                u"_live"_s});
 }
 
 void SchemaDefinition::view(const QString& name, std::function<QString(const SqlDialect&)> select)

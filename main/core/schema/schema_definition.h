@@ -48,6 +48,10 @@ struct SchemaIndex {
     QStringList columns;
     bool unique = false;
     Order order = Order::Collation;
+    // A partial index: only the rows meeting this condition (the program's own SQL, never
+    // input) are indexed, and `filterName` is appended to the index's name.
+    QString filter;
+    QString filterName;
 
     QString name() const;
     // The CREATE INDEX statement; empty where the backend needs no such index.
@@ -114,6 +118,9 @@ public:
     // prefix queries on document numbers and type codes; a collation-ordered one beside it
     // keeps equality look-ups and joins on the column fast where the two orders differ.
     void binaryIndex(const QString& table, const QString& column, bool unique = false);
+    // A unique index over the live rows only (defeasance not '√'): voided rows may repeat a
+    // value that a live row holds.
+    void uniqueAmongLive(const QString& table, const QString& column);
     void view(const QString& name, std::function<QString(const SqlDialect&)> select);
     void view(const QString& name, const QString& select);
 

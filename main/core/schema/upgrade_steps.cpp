@@ -1,6 +1,7 @@
 #include "main/core/schema/upgrade_steps.h"
 
 #include "main/core/schema/cash_journal_rebuild.h"
+#include "main/core/schema/customer_names_upgrade.h"
 #include "main/core/schema/reference_data.h"
 #include "main/core/text/pinyin_initials.h"
 #include "main/core/version.h"
@@ -43,7 +44,7 @@ void fillInitials(UnitOfWork& w, const QString& table, const QString& key, const
     QList<std::pair<QString, QString>> rows;
     QSqlQuery read = w.db().exec(u"SELECT %1, %2 FROM %3"_s.arg(key, name, table));
     while (read.next())
-        rows.append({read.value(0).toString(), pinyinInitials(read.value(1).toString().trimmed())});
+        rows.append({read.value(0).toString(), pinyinInitials(read.value(1).toString().trimmed()).left(50)});
     for (const auto& [id, initials] : rows)
         w.db().execute(u"UPDATE %1 SET py = ? WHERE %2 = ?"_s.arg(table, key), {initials, id});
 }
@@ -145,6 +146,14 @@ const QList<Step>& steps()
          [](UnitOfWork& w) {
              fillInitials(w, u"provide"_s, u"provideid"_s, u"name"_s);
              fillInitials(w, u"otherserver"_s, u"otherserverid"_s, u"servername"_s);
+         }},
+        // Customers and vehicles get pinyin initials; live customer names become unique.
+        {60,
+         {},
+         [](UnitOfWork& w) {
+             voidRepeatedClientNames(w);
+             fillInitials(w, u"client"_s, u"clientid"_s, u"clientname"_s);
+             fillInitials(w, u"cararchive"_s, u"cararchiveid"_s, u"clientname"_s);
          }},
     };
     return list;

@@ -1,12 +1,12 @@
 #include "main/core/staff/tfrm_workeredit.h"
 
+#include "main/core/framework/picker/fresh_combo_boxes.h"
 #include "main/core/schema/reference_data.h"
 #include "main/core/security/password_rule.h"
 #include "main/core/services/failure_text.h"
 #include "main/core/services/rights_check.h"
 #include "main/core/settings/tfrm_base.h"
 #include "main/core/staff/employee_service.h"
-#include "main/core/staff/fresh_combo_boxes.h"
 #include "main/core/staff/rights_group_panel.h"
 
 #include <QComboBox>

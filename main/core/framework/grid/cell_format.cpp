@@ -54,6 +54,8 @@ QString cellText(const QVariant& value, CellKind kind, int decimals)
     case CellKind::Flag:
         return value.toString() == u"1"_s || (value.typeId() == QMetaType::Bool && value.toBool()) ? u"√"_s
                                                                                                    : u""_s;
+    case CellKind::Picture:
+        return u""_s;
     case CellKind::Text:
         break;
     }

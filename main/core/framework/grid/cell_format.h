@@ -14,6 +14,7 @@ enum class CellKind {
     DateTime, // "yyyy-MM-dd HH:mm:ss"
     Date,     // "yyyy-MM-dd"
     Flag,     // a 0/1 column: "√" or ""
+    Picture,  // JPEG bytes (a photo): drawn as a small picture, no text in the grid or its exports
 };
 
 // A column's kind and decimals where a list declares them instead of taking the column's type.

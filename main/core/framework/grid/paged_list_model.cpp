@@ -1,5 +1,6 @@
 #include "main/core/framework/grid/paged_list_model.h"
 
+#include "main/core/photo/jpeg_codec.h"
 #include "main/core/services/failure_text.h"
 
 #include <QFont>
@@ -213,6 +214,8 @@ QVariant PagedListModel::data(const QModelIndex& index, int role) const
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::AlignVCenter |
                                    (isRightAligned(kind) ? Qt::AlignRight : Qt::AlignLeft));
+    case Qt::DecorationRole:
+        return kind == CellKind::Picture ? thumbnail(rows_[index.row()].value(index.column())) : QVariant();
     case Qt::ForegroundRole:
     case Qt::BackgroundRole:
     case Qt::FontRole:
@@ -220,6 +223,21 @@ QVariant PagedListModel::data(const QModelIndex& index, int role) const
     default:
         return {};
     }
+}
+
+QVariant PagedListModel::thumbnail(const QVariant& jpeg) const
+{
+    const QByteArray bytes = jpeg.toByteArray();
+    if (bytes.isEmpty()) return {};
+    const size_t key = qHash(bytes);
+    if (const QPixmap* known = thumbnails_.object(key)) return *known;
+    const DecodedJpeg decoded = decodeJpeg(bytes);
+    if (decoded.image.isNull()) return {};
+    constexpr int kHeight = 20; // within a grid row
+    auto* picture =
+        new QPixmap(QPixmap::fromImage(decoded.image.scaledToHeight(kHeight, Qt::SmoothTransformation)));
+    thumbnails_.insert(key, picture);
+    return *picture;
 }
 
 QVariant PagedListModel::styleData(int row, int role) const

@@ -5,8 +5,10 @@
 #include "main/core/framework/grid/list_statement.h"
 
 #include <QAbstractTableModel>
+#include <QCache>
 #include <QHash>
 #include <QList>
+#include <QPixmap>
 #include <QSqlRecord>
 #include <QVariant>
 
@@ -87,6 +89,8 @@ signals:
 
 private:
     QVariant styleData(int row, int role) const;
+    // A picture cell's image at the grid's row height; nothing when the bytes are no JPEG.
+    QVariant thumbnail(const QVariant& jpeg) const;
     QList<QVariantList> readRows(const BoundSql& sql, QSqlRecord* columns);
     static QList<QVariantList> readRows(Database& db, const BoundSql& sql, QSqlRecord* columns);
     // The order and id values of a loaded row, for the keyset statements.
@@ -104,6 +108,8 @@ private:
     QList<int> decimals_;
     QHash<QString, ColumnFormat> formats_; // by lower-case column name
     QList<QVariantList> rows_;
+    // Pictures of Picture columns, decoded once, by the hash of their bytes.
+    mutable QCache<size_t, QPixmap> thumbnails_{256};
     bool atEnd_ = true;
     int above_ = 0;
     int orderColumn_ = -1;

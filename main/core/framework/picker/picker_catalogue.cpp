@@ -53,12 +53,13 @@ PickerDeclaration repairItemPicker(const QString& carType)
 
 PickerDeclaration clientPicker()
 {
-    // A registration number begins with a Chinese province character.
+    // A registration number begins with a Chinese province character; Latin letters are a name's
+    // pinyin initials or part of a number.
     return PickerDeclaration{}
         .view(u"client_st"_s, u"clientid"_s)
         .caption(u"客户查询"_s)
-        .hide({u"照片"_s})
-        .searchBy({u"客户名称"_s, u"车牌号码"_s}, {u"客户名称"_s, u"车牌号码"_s, u"手机"_s})
+        .hide({u"照片"_s, u"拼音码"_s})
+        .searchBy({u"客户名称"_s, u"车牌号码"_s}, {u"拼音码"_s, u"客户名称"_s, u"车牌号码"_s, u"手机"_s})
         .searchLabel(u"客户名称(车牌)："_s);
 }
 
@@ -67,7 +68,8 @@ PickerDeclaration vehiclePicker()
     return PickerDeclaration{}
         .view(u"cararchive_st"_s, u"cararchiveid"_s)
         .caption(u"车辆查询"_s)
-        .searchBy({u"车牌号码"_s, u"客户名称"_s}, {u"车牌号码"_s, u"客户名称"_s, u"手机"_s})
+        .hide({u"拼音码"_s})
+        .searchBy({u"车牌号码"_s, u"客户名称"_s}, {u"车牌号码"_s, u"拼音码"_s, u"客户名称"_s, u"手机"_s})
         .searchLabel(u"车牌号码(客户)："_s);
 }
 

@@ -13,9 +13,9 @@ PickerDeclaration stockBatchPicker(const QString& storage = {}, bool hideZeroSto
 // Live repair items with their price for each car type; a non-empty `carType` keeps the car
 // types whose name contains it. Narrowed by the item type tree.
 PickerDeclaration repairItemPicker(const QString& carType = {});
-// Live clients, by name or by registration number and mobile.
+// Live clients, by name, pinyin initials of the name, registration number or mobile.
 PickerDeclaration clientPicker();
-// Live vehicles, by registration number or owner.
+// Live vehicles, by registration number, owner or the pinyin initials of the owner's name.
 PickerDeclaration vehiclePicker();
 // Live suppliers, by name, by the initials of the name or by telephone.
 PickerDeclaration supplierPicker();

@@ -8,7 +8,7 @@ namespace {
 
 void addClients(SchemaDefinition& s)
 {
-    // Customers. Names are unique among live rows only, so the name is indexed, not unique.
+    // Customers. Names are unique among live rows only: a voided customer's name may be used again.
     s.table(u"client"_s)
         .key(u"clientid"_s)
         .varchar(u"clientname"_s)
@@ -31,18 +31,23 @@ void addClients(SchemaDefinition& s)
         .bit(u"chk"_s) // ticked only in memory by the address-book export
         .varchar(u"operate"_s)
         .datetime(u"operatedate"_s)
-        .varchar(u"defeasance"_s, 4, u"''"_s);
+        .varchar(u"defeasance"_s, 4, u"''"_s)
+        .varchar(u"py"_s, 50, u"''"_s) // pinyin initials of the name, for searching by them
+        .since(60, u"拼音码"_s);
     s.index(u"client"_s, {u"clientname"_s});
+    // Two workstations checking the same new name at once cannot both save it.
+    s.uniqueAmongLive(u"client"_s, u"clientname"_s);
     // The in-memory tick `chk` stays out of the view: it is never saved.
-    s.view(u"client_st"_s,
-           u"SELECT client.clientid, client.clientname AS \"客户名称\", client.sex AS \"性别\", "
-           u"client.idcard AS \"证件号\", client.birthday AS \"生日\", client.carcode AS \"车牌号码\", "
-           u"client.carbrand AS \"汽车品牌\", client.tel AS \"电话\", client.cellphone AS \"手机\", "
-           u"client.address AS \"地址\", client.postcode AS \"邮编\", client.email AS \"电子邮件\", "
-           u"client.openbank AS \"开户行\", client.accountnumber AS \"银行账号\", client.nip AS \"税号\", "
-           u"client.sendpeople AS \"送修人\", client.remark AS \"备注\", client.photo AS \"照片\", "
-           u"client.operate AS \"操作员\", client.operatedate AS \"操作日期\", client.defeasance AS \"作废\" "
-           u"FROM client"_s);
+    s.view(
+        u"client_st"_s,
+        u"SELECT client.clientid, client.clientname AS \"客户名称\", client.sex AS \"性别\", "
+        u"client.idcard AS \"证件号\", client.birthday AS \"生日\", client.carcode AS \"车牌号码\", "
+        u"client.carbrand AS \"汽车品牌\", client.tel AS \"电话\", client.cellphone AS \"手机\", "
+        u"client.address AS \"地址\", client.postcode AS \"邮编\", client.email AS \"电子邮件\", "
+        u"client.openbank AS \"开户行\", client.accountnumber AS \"银行账号\", client.nip AS \"税号\", "
+        u"client.sendpeople AS \"送修人\", client.remark AS \"备注\", client.photo AS \"照片\", "
+        u"client.operate AS \"操作员\", client.operatedate AS \"操作日期\", client.defeasance AS \"作废\", "
+        u"client.py AS \"拼音码\" FROM client"_s);
 
     // Vehicles; the owner is named by the customer's name. A registration number is unique
     // over all rows, voided ones included (a voided vehicle is restored, never re-entered).
@@ -69,7 +74,9 @@ void addClients(SchemaDefinition& s)
         .varchar(u"FilesNumber"_s, 50, u"''"_s)
         .since(43, u"档案号"_s)
         .datetime(u"KeepDate"_s)
-        .since(44, u"保养日期"_s);
+        .since(44, u"保养日期"_s)
+        .varchar(u"py"_s, 50, u"''"_s) // pinyin initials of the owner's name
+        .since(60, u"拼音码"_s);
     s.index(u"cararchive"_s, {u"carcode"_s}, true);
     s.index(u"cararchive"_s, {u"clientname"_s});
     // Phones come from the live customer of that name: a voided customer may share the name
@@ -82,8 +89,8 @@ void addClients(SchemaDefinition& s)
            u"cararchive.insuranceorder AS \"保险单号\", cararchive.buycardate AS \"购车日期\", "
            u"cararchive.KeepDate AS \"保养日期\", cararchive.oldmil AS \"上次里程\", "
            u"cararchive.nowmil AS \"本次里程\", client.tel AS \"电话\", client.cellphone AS \"手机\", "
-           u"cararchive.operatedate AS \"登记日期\", cararchive.defeasance AS \"作废\" "
-           u"FROM cararchive LEFT OUTER JOIN client "
+           u"cararchive.operatedate AS \"登记日期\", cararchive.defeasance AS \"作废\", "
+           u"cararchive.py AS \"拼音码\" FROM cararchive LEFT OUTER JOIN client "
            u"ON cararchive.clientname = client.clientname AND COALESCE(client.defeasance, '') <> '√'"_s);
 }
 

@@ -1,4 +1,4 @@
-#include "main/core/staff/fresh_combo_boxes.h"
+#include "main/core/framework/picker/fresh_combo_boxes.h"
 
 namespace cl {
 

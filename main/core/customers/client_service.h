@@ -1,0 +1,50 @@
+#pragma once
+
+#include "common/schema_catalog.h"
+#include "main/core/customers/client.h"
+#include "main/core/customers/customer_refusal.h"
+
+#include <functional>
+#include <optional>
+
+namespace cl {
+
+inline const QString kClientJournalModule = QStringLiteral("客户资料");
+
+// Reads and saves customers. Every save checks the operator's right itself, writes the row with
+// the pinyin initials of the name and its journal row in one transaction, and tells the other
+// workstations after the commit.
+class ClientService {
+public:
+    using Announce = std::function<void(const QString& notice)>;
+
+    ClientService(Database& db, SchemaCatalog& catalog, Announce announce = {})
+        : db_(db)
+        , catalog_(catalog)
+        , announce_(std::move(announce))
+    {}
+
+    std::optional<Client> load(const QString& id);
+
+    // A new customer: returns the refusal when nothing was saved, else `client.id` holds the new
+    // id. A name a live customer holds is refused, also when another workstation saved it a
+    // moment before. Throws DbError for other failures (journalled, nothing saved).
+    std::optional<CustomerRefusal> add(Client& client);
+    // Saves the changes to a customer. A new name is carried to the vehicles, sales and reminders
+    // that named the customer by the old one, so none of them loses its owner.
+    std::optional<CustomerRefusal> change(const Client& client);
+
+private:
+    std::optional<CustomerRefusal> checkName(const Client& client);
+    std::optional<CustomerRefusal> write(const Client& client, bool adding);
+    void carryRename(const QString& oldName, const QString& newName);
+
+    Database& db_;
+    SchemaCatalog& catalog_;
+    Announce announce_;
+};
+
+// The refusal of a name a live customer already holds.
+CustomerRefusal clientExists();
+
+} // namespace cl

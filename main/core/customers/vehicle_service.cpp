@@ -1,0 +1,226 @@
+#include "main/core/customers/vehicle_service.h"
+
+#include "common/gbk.h"
+#include "common/lan_notice.h"
+#include "common/program_clock.h"
+#include "common/unit_of_work.h"
+#include "main/core/customers/client_service.h"
+#include "main/core/customers/customer_records.h"
+#include "main/core/services/current_operator.h"
+#include "main/core/services/journal.h"
+#include "main/core/services/rights_check.h"
+#include "main/core/services/time_id.h"
+#include "main/core/text/pinyin_initials.h"
+
+using namespace Qt::StringLiterals;
+
+namespace cl {
+
+namespace {
+
+const QString kEditKey = u"p_cararchive_edit"_s;
+const QString kFailureModule = u"车辆信息编辑"_s;
+// A registration number needs more than this many bytes as GBK (a Chinese character takes two).
+constexpr qsizetype kShortestPlateBytes = 4;
+
+VehicleSave refused(const QString& headline)
+{
+    return {VehicleSave::Outcome::Refused, {headline, {}}};
+}
+
+QVariantList vehicleFields(const Vehicle& v)
+{
+    const QString owner = v.ownerName.trimmed();
+    return {v.filesNumber,
+            owner,
+            v.carbrand.trimmed(),
+            v.cartype.trimmed(),
+            v.carcolor,
+            v.insuranceCompany,
+            v.insuranceOrder,
+            dateValue(v.buyDate),
+            dateValue(v.keepDate),
+            v.engineCode,
+            v.gearboxCode,
+            v.chassisCode,
+            v.company,
+            pinyinInitials(owner).left(50),
+            CurrentOperator::name()};
+}
+
+} // namespace
+
+std::optional<Vehicle> VehicleService::load(const QString& id)
+{
+    QSqlQuery row =
+        db_.exec(u"SELECT cararchiveid, carcode, FilesNumber, clientname, carbrand, cartype, carcolor, "
+                 u"insurancecompany, insuranceorder, buycardate, KeepDate, enginecode, gearboxcode, "
+                 u"chassiscode, SSCompany FROM cararchive WHERE cararchiveid = ?"_s,
+                 {id});
+    if (!row.next()) return std::nullopt;
+    Vehicle v;
+    v.id = row.value(0).toString();
+    v.carcode = row.value(1).toString();
+    v.filesNumber = row.value(2).toString();
+    v.ownerName = row.value(3).toString();
+    v.carbrand = row.value(4).toString();
+    v.cartype = row.value(5).toString();
+    v.carcolor = row.value(6).toString();
+    v.insuranceCompany = row.value(7).toString();
+    v.insuranceOrder = row.value(8).toString();
+    v.buyDate = dateOf(row.value(9));
+    v.keepDate = dateOf(row.value(10));
+    v.engineCode = row.value(11).toString();
+    v.gearboxCode = row.value(12).toString();
+    v.chassisCode = row.value(13).toString();
+    v.company = row.value(14).toString();
+    return v;
+}
+
+std::optional<Client> VehicleService::ownerNamed(const QString& name)
+{
+    if (name.trimmed().isEmpty()) return std::nullopt;
+    return readLiveClientNamed(db_, name);
+}
+
+std::optional<CustomerRefusal> VehicleService::checkFields(const Vehicle& v, const Client& owner)
+{
+    const QString plate = v.carcode.trimmed();
+    if (plate.isEmpty() || v.carbrand.trimmed().isEmpty() || v.cartype.trimmed().isEmpty() ||
+        owner.name.trimmed().isEmpty())
+        return CustomerRefusal{u"填写不完整,红色标注必须填写 "_s, {}};
+    if (gbk::byteLength(plate) < kShortestPlateBytes)
+        return CustomerRefusal{u"车牌号码填写不完整，不能保存！"_s, {}};
+    return std::nullopt;
+}
+
+VehicleSave VehicleService::add(Vehicle& vehicle, const Client& owner)
+{
+    RightsCheck(db_, catalog_).require(kEditKey);
+    vehicle.id.clear();
+    vehicle.ownerName = owner.name.trimmed();
+    if (std::optional<CustomerRefusal> refusal = checkFields(vehicle, owner))
+        return {VehicleSave::Outcome::Refused, *refusal};
+    const QVariant voided =
+        db_.scalar(u"SELECT defeasance FROM cararchive WHERE carcode = ?"_s, {vehicle.carcode.trimmed()});
+    if (voided.isValid()) {
+        if (voided.toString() != u"√"_s) return refused(u"此车辆号已存在！"_s);
+        return {VehicleSave::Outcome::Restorable, {}};
+    }
+    vehicle.id = u"QCDA"_s + timeBasedId();
+    VehicleSave result;
+    try {
+        result = write(vehicle, owner, true);
+    } catch (...) {
+        vehicle.id.clear(); // nothing was saved
+        throw;
+    }
+    if (!result.saved()) vehicle.id.clear();
+    return result;
+}
+
+VehicleSave VehicleService::change(const Vehicle& vehicle, const Client& owner)
+{
+    RightsCheck(db_, catalog_).require(kEditKey);
+    const std::optional<Vehicle> stored = load(vehicle.id);
+    if (!stored) return refused(u"该车辆已不存在"_s);
+    // The registration number is not changed here: it names the vehicle on every document.
+    Vehicle kept = vehicle;
+    kept.carcode = stored->carcode;
+    kept.ownerName = owner.name.trimmed();
+    if (std::optional<CustomerRefusal> refusal = checkFields(kept, owner))
+        return {VehicleSave::Outcome::Refused, *refusal};
+    return write(kept, owner, false);
+}
+
+VehicleSave VehicleService::write(const Vehicle& vehicle, const Client& owner, bool adding)
+{
+    const QString plate = vehicle.carcode.trimmed();
+    try {
+        UnitOfWork work(db_);
+        if (adding) {
+            db_.execute(
+                u"INSERT INTO cararchive (FilesNumber, clientname, carbrand, cartype, carcolor, "
+                u"insurancecompany, insuranceorder, buycardate, KeepDate, enginecode, gearboxcode, "
+                u"chassiscode, SSCompany, py, operate, cararchiveid, carcode, operatedate, defeasance) "
+                u"VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '')"_s,
+                vehicleFields(vehicle) +
+                    QVariantList{vehicle.id, plate, ProgramClock::todayText() + u" 00:00:00"_s});
+        } else {
+            db_.execute(
+                u"UPDATE cararchive SET FilesNumber = ?, clientname = ?, carbrand = ?, cartype = ?, "
+                u"carcolor = ?, insurancecompany = ?, insuranceorder = ?, buycardate = ?, KeepDate = ?, "
+                u"enginecode = ?, gearboxcode = ?, chassiscode = ?, SSCompany = ?, py = ?, operate = ? "
+                u"WHERE cararchiveid = ?"_s,
+                vehicleFields(vehicle) + QVariantList{vehicle.id});
+        }
+        writeOwner(vehicle, owner);
+        if (adding)
+            writeJournal(db_, kVehicleJournalModule, u"增加"_s, u"增加车牌号码"_s + plate);
+        else
+            writeJournal(db_, kVehicleJournalModule, u"修改"_s, u"修改车辆号码"_s + plate);
+        work.commit();
+    } catch (...) {
+        journalFailedSave(db_, kFailureModule);
+        if (!isUniqueViolation(db_, std::current_exception())) throw;
+        // Another workstation saved this registration number, or a customer of this name, after
+        // the checks above.
+        const bool plateTaken =
+            db_.scalar(u"SELECT 1 FROM cararchive WHERE carcode = ? AND cararchiveid <> ?"_s,
+                       {plate, vehicle.id})
+                .isValid();
+        return plateTaken ? refused(u"此车辆号已存在！"_s)
+                          : VehicleSave{VehicleSave::Outcome::Refused, clientExists()};
+    }
+    if (announce_) announce_(QString(notice::kChangeCarArchive));
+    return {};
+}
+
+void VehicleService::writeOwner(const Vehicle& vehicle, const Client& owner)
+{
+    // The owner is looked up again inside the transaction: the editor's copy may be stale.
+    const std::optional<Client> live = readLiveClientNamed(db_, owner.name);
+    const QString plate = vehicle.carcode.trimmed();
+    const QString brand = vehicle.carbrand.trimmed();
+    if (live) {
+        db_.execute(u"UPDATE client SET cellphone = ?, tel = ?, idcard = ?, birthday = ?, address = ?, "
+                    u"carbrand = ?, carcode = ? WHERE clientid = ?"_s,
+                    {owner.cellphone, owner.tel, owner.idCard, dateValue(owner.birthday), owner.address,
+                     brand, plate, live->id});
+        return;
+    }
+    Client added = owner;
+    added.id = u"KH"_s + timeBasedId();
+    added.name = owner.name.trimmed();
+    added.carbrand = brand;
+    added.carcode = plate;
+    insertClientRow(db_, added);
+}
+
+bool VehicleService::restore(const QString& carcode)
+{
+    RightsCheck(db_, catalog_).require(kEditKey);
+    const QString plate = carcode.trimmed();
+    {
+        UnitOfWork work(db_);
+        if (db_.execute(u"UPDATE cararchive SET defeasance = '' WHERE carcode = ? AND defeasance = '√'"_s,
+                        {plate}) == 0)
+            return false;
+        writeJournal(db_, kVehicleJournalModule, u"还原"_s, u"还原车牌号码"_s + plate);
+        work.commit();
+    }
+    if (announce_) announce_(QString(notice::kChangeCarArchive));
+    return true;
+}
+
+QStringList carTypeNames(Database& db)
+{
+    QStringList names;
+    QSqlQuery rows =
+        db.exec(u"SELECT cartype FROM cartype WHERE COALESCE(cartype, '') <> '' ORDER BY cartypeid"_s);
+    while (rows.next())
+        names << rows.value(0).toString();
+    return names;
+}
+
+} // namespace cl

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "main/core/customers/client_service.h"
+#include "main/core/customers/vehicle_service.h"
+#include "tests/core/framework/form_fixture.h"
+
+namespace cl::test {
+
+// A database with the administrator logged in; the notices the services send are recorded.
+class CustomerTest : public FormWindowTest {
+protected:
+    ClientService clients()
+    {
+        return ClientService(db(), *catalog, [this](const QString& notice) { notices << notice; });
+    }
+    VehicleService vehicles()
+    {
+        return VehicleService(db(), *catalog, [this](const QString& notice) { notices << notice; });
+    }
+    QString addClient(const QString& name, const QString& cellphone = {})
+    {
+        Client c;
+        c.name = name;
+        c.cellphone = cellphone;
+        EXPECT_FALSE(clients().add(c));
+        return c.id;
+    }
+    // A vehicle with every required field, owned by `owner` (made when there is none).
+    static Vehicle newVehicle(const QString& carcode)
+    {
+        Vehicle v;
+        v.carcode = carcode;
+        v.carbrand = QStringLiteral("长安");
+        v.cartype = QStringLiteral("轿车");
+        return v;
+    }
+    static Client owner(const QString& name, const QString& cellphone = {})
+    {
+        Client c;
+        c.name = name;
+        c.cellphone = cellphone;
+        return c;
+    }
+    int count(const QString& sql, const QVariantList& params = {})
+    {
+        return db().scalar(sql, params).toInt();
+    }
+    QString text(const QString& sql, const QVariantList& params = {})
+    {
+        return db().scalar(sql, params).toString();
+    }
+    // Makes the database refuse every new or changed row of `table`, as a failing server would.
+    void refuseWrites(const QString& table, const QString& statement)
+    {
+        if (db().backend() == Backend::Sqlite) {
+            db().execute(QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE %2 ON %1 "
+                                        "BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                             .arg(table, statement));
+        } else {
+            db().execute(QStringLiteral("CREATE FUNCTION refuse_%1() RETURNS trigger AS $$ "
+                                        "BEGIN RAISE EXCEPTION 'refused'; END $$ LANGUAGE plpgsql")
+                             .arg(table));
+            db().execute(QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE %2 ON %1 "
+                                        "FOR EACH ROW EXECUTE FUNCTION refuse_%1()")
+                             .arg(table, statement));
+        }
+    }
+
+    QStringList notices;
+};
+
+} // namespace cl::test
