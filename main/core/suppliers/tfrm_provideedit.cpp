@@ -1,10 +1,10 @@
 #include "main/core/suppliers/tfrm_provideedit.h"
 
 #include "common/lan_notice.h"
-#include "main/core/framework/picker/fresh_combo_boxes.h"
 #include "main/core/services/failure_text.h"
 #include "main/core/services/rights_check.h"
 #include "main/core/settings/tfrm_base.h"
+#include "main/core/framework/picker/fresh_combo_boxes.h"
 #include "main/core/suppliers/supplier_service.h"
 
 #include <QGridLayout>
