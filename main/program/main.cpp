@@ -3,6 +3,7 @@
 #include "main/core/customers/customer_commands.h"
 #include "main/core/framework/guarded_application.h"
 #include "main/core/framework/standard_form_context.h"
+#include "main/core/goods/goods_commands.h"
 #include "main/core/login/tfrm_login.h"
 #include "main/core/mainwindow/tfrm_main.h"
 #include "main/core/repairitems/repairitem_commands.h"
@@ -140,6 +141,7 @@ int main(int argc, char* argv[])
     cl::registerCoreCommands(commands);
     cl::registerStaffCommands(commands);
     cl::registerSettingsCommands(commands);
+    cl::registerGoodsCommands(commands);
     cl::registerSupplierCommands(commands);
     cl::registerRepairItemCommands(commands);
     cl::registerCustomerCommands(commands);

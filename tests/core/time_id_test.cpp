@@ -13,12 +13,16 @@ TEST(TimeBasedId, HasTheTimeFormatAndNeverRepeats)
 {
     const QRegularExpression shape(u"^\\d{14}\\d{1,9}$"_s);
     QSet<QString> seen;
+    // Single ids and ids drawn many at once share one pool of numbers.
     for (int i = 0; i < 20000; ++i) {
-        const QString id = cl::timeBasedId();
-        ASSERT_TRUE(shape.match(id).hasMatch()) << id.toStdString();
-        ASSERT_FALSE(seen.contains(id)) << id.toStdString();
-        seen.insert(id);
+        const QStringList ids = i % 100 == 0 ? cl::timeBasedIds(250) : QStringList{cl::timeBasedId()};
+        for (const QString& id : ids) {
+            ASSERT_TRUE(shape.match(id).hasMatch()) << id.toStdString();
+            ASSERT_FALSE(seen.contains(id)) << id.toStdString();
+            seen.insert(id);
+        }
     }
+    EXPECT_EQ(seen.size(), 20000 - 200 + 200 * 250);
     EXPECT_EQ(cl::timeBasedId().left(8), cl::ProgramClock::today().toString(u"yyyyMMdd"_s));
 }
 

@@ -56,6 +56,16 @@ QString timeBasedId()
     return second + QString::number(issuedNumbers().draw(second, 999999999u));
 }
 
+QStringList timeBasedIds(int count)
+{
+    const QString second = ProgramClock::now().toString(u"yyyyMMddHHmmss"_s);
+    QStringList ids;
+    ids.reserve(count);
+    for (int i = 0; i < count; ++i)
+        ids << second + QString::number(issuedNumbers().draw(second, 999999999u));
+    return ids;
+}
+
 QString shortTimeBasedId(int digits)
 {
     if (digits < 1 || digits > 9) throw std::invalid_argument("short id digits must be 1 to 9");
