@@ -1,12 +1,13 @@
 #include "main/core/customers/tfrm_cararchiveedit.h"
 
-#include "main/core/customers/editor_fields.h"
 #include "main/core/customers/tfrm_clientview.h"
 #include "main/core/customers/vehicle_service.h"
+#include "main/core/framework/editor/editor_fields.h"
 #include "main/core/framework/picker/car_pickers.h"
 #include "main/core/framework/picker/fresh_combo_boxes.h"
 #include "main/core/services/default_values.h"
 #include "main/core/services/failure_text.h"
+#include "main/core/settings/lookup_editing.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -1,12 +1,13 @@
 #include "main/core/customers/tfrm_clientedit.h"
 
 #include "main/core/customers/client_service.h"
-#include "main/core/customers/editor_fields.h"
 #include "main/core/customers/not_yet_built.h"
+#include "main/core/framework/editor/editor_fields.h"
 #include "main/core/framework/picker/car_pickers.h"
 #include "main/core/framework/picker/fresh_combo_boxes.h"
 #include "main/core/photo/jpeg_codec.h"
 #include "main/core/services/failure_text.h"
+#include "main/core/settings/lookup_editing.h"
 
 #include <QComboBox>
 #include <QDateEdit>

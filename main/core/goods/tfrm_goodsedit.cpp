@@ -1,13 +1,14 @@
 #include "main/core/goods/tfrm_goodsedit.h"
 
 #include "common/lan_notice.h"
+#include "main/core/framework/editor/editor_fields.h"
 #include "main/core/framework/picker/fresh_combo_boxes.h"
 #include "main/core/goods/goods_pricing.h"
 #include "main/core/goods/goods_service.h"
 #include "main/core/goods/goods_type_box.h"
 #include "main/core/services/failure_text.h"
 #include "main/core/services/rights_check.h"
-#include "main/core/settings/tfrm_base.h"
+#include "main/core/settings/lookup_editing.h"
 #include "main/core/text/pinyin_initials.h"
 
 #include <QGridLayout>
@@ -24,13 +25,6 @@ namespace cl {
 
 namespace {
 
-QLineEdit* lineEdit(const QString& name)
-{
-    auto* edit = new QLineEdit;
-    edit->setObjectName(name);
-    return edit;
-}
-
 const Money kMarginLimit = Money::fromInt(100);
 
 } // namespace
@@ -38,20 +32,20 @@ const Money kMarginLimit = Money::fromInt(100);
 Tfrm_goodsedit::Tfrm_goodsedit(FormContext context, const QString& goodsId, const QString& typeCode,
                                QWidget* parent)
     : EditWindow(std::move(context), parent)
-    , code_(lineEdit(u"edt_code"_s))
-    , name_(lineEdit(u"edt_goodsname"_s))
+    , code_(namedLineEdit(u"edt_code"_s))
+    , name_(namedLineEdit(u"edt_goodsname"_s))
     , type_(new GoodsTypeBox(*this->context().db))
-    , spec_(lineEdit(u"edt_spec"_s))
+    , spec_(namedLineEdit(u"edt_spec"_s))
     , unit_(new FreshLookupComboBox(*this->context().db, LookupKind::Unit))
     , brand_(new FreshLookupComboBox(*this->context().db, LookupKind::Brand))
     , area_(new FreshLookupComboBox(*this->context().db, LookupKind::Area))
     , manufacturer_(new FreshLookupComboBox(*this->context().db, LookupKind::Manufacturer))
-    , stockLower_(lineEdit(u"edt_stocklower"_s))
-    , margin_(lineEdit(u"edt_profitmargin"_s))
-    , digit_(lineEdit(u"edt_digit"_s))
-    , salePrice_(lineEdit(u"edt_saleprice"_s))
-    , referenceCost_(lineEdit(u"edt_referencecost"_s))
-    , mnemocode_(lineEdit(u"edt_mnemocode"_s))
+    , stockLower_(namedLineEdit(u"edt_stocklower"_s))
+    , margin_(namedLineEdit(u"edt_profitmargin"_s))
+    , digit_(namedLineEdit(u"edt_digit"_s))
+    , salePrice_(namedLineEdit(u"edt_saleprice"_s))
+    , referenceCost_(namedLineEdit(u"edt_referencecost"_s))
+    , mnemocode_(namedLineEdit(u"edt_mnemocode"_s))
     , remark_(new QPlainTextEdit)
 {
     setWindowTitle(u"货品资料编辑"_s);
@@ -144,7 +138,8 @@ QWidget* Tfrm_goodsedit::withEditorButton(LookupComboBox* box, LookupKind kind)
     button->setFixedWidth(28);
     row->addWidget(box, 1);
     row->addWidget(button);
-    connect(button, &QPushButton::clicked, this, [this, kind] { openLookupEditor(kind); });
+    connect(button, &QPushButton::clicked, this,
+            [this, kind] { editLookupValues(context(), kind, lookupBox(kind), this); });
     return holder;
 }
 
@@ -161,22 +156,6 @@ LookupComboBox* Tfrm_goodsedit::lookupBox(LookupKind kind) const
         return manufacturer_;
     default:
         return nullptr;
-    }
-}
-
-void Tfrm_goodsedit::openLookupEditor(LookupKind kind)
-{
-    LookupComboBox* box = lookupBox(kind);
-    try {
-        if (!context().isGranted(u"p_base_edit"_s)) return tell(kNoEditRightText);
-        Tfrm_base editor(context(), LookupTable::ofKind(kind), this);
-        context().runModal(editor);
-        const QString chosen = box->currentText();
-        box->reload(); // the values as the editor left them; the typed value stays
-        box->setCurrentText(chosen);
-    } catch (...) {
-        const FailureText failure = describeCurrentFailure();
-        tell(failure.headline, failure.detail);
     }
 }
 

@@ -39,7 +39,6 @@ protected:
 private:
     void showGoods(const Goods& g);
     void deriveSalePrice();
-    void openLookupEditor(LookupKind kind);
     QWidget* withEditorButton(LookupComboBox* box, LookupKind kind);
     void tell(const QString& headline, const QString& detail = {});
 

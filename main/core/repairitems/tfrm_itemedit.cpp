@@ -1,6 +1,7 @@
 #include "main/core/repairitems/tfrm_itemedit.h"
 
 #include "common/lan_notice.h"
+#include "main/core/framework/editor/editor_fields.h"
 #include "main/core/framework/picker/lookup_combo_box.h"
 #include "main/core/framework/picker/type_tree_view.h"
 #include "main/core/repairitems/price_row_columns.h"
@@ -23,13 +24,6 @@ namespace cl {
 
 namespace {
 
-QLineEdit* lineEdit(const QString& name)
-{
-    auto* edit = new QLineEdit;
-    edit->setObjectName(name);
-    return edit;
-}
-
 QTableWidgetItem* numberCell(const Money& value)
 {
     auto* cell = new QTableWidgetItem(value.toString(2));
@@ -42,8 +36,8 @@ QTableWidgetItem* numberCell(const Money& value)
 Tfrm_itemedit::Tfrm_itemedit(FormContext context, const QString& itemId, const QString& typeCode,
                              QWidget* parent)
     : EditWindow(std::move(context), parent)
-    , name_(lineEdit(u"edt_itemname"_s))
-    , code_(lineEdit(u"edt_itemcode"_s))
+    , name_(namedLineEdit(u"edt_itemname"_s))
+    , code_(namedLineEdit(u"edt_itemcode"_s))
     , unit_(new LookupComboBox(*this->context().db, LookupKind::Unit))
     , remark_(new QPlainTextEdit)
     , types_(new TypeTreeView(*this->context().db, TypeTree::Items))
@@ -133,7 +127,7 @@ QWidget* Tfrm_itemedit::buildUnifyRow()
     };
     for (const auto& u : unifiers) {
         auto* label = new QLabel(u.caption);
-        auto* value = lineEdit(u.name);
+        auto* value = namedLineEdit(u.name);
         value->setFixedWidth(64);
         value->setAlignment(Qt::AlignRight);
         label->setBuddy(value);

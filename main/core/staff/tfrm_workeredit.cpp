@@ -1,11 +1,12 @@
 #include "main/core/staff/tfrm_workeredit.h"
 
+#include "main/core/framework/editor/editor_fields.h"
 #include "main/core/framework/picker/fresh_combo_boxes.h"
 #include "main/core/schema/reference_data.h"
 #include "main/core/security/password_rule.h"
 #include "main/core/services/failure_text.h"
 #include "main/core/services/rights_check.h"
-#include "main/core/settings/tfrm_base.h"
+#include "main/core/settings/lookup_editing.h"
 #include "main/core/staff/employee_service.h"
 #include "main/core/staff/rights_group_panel.h"
 
@@ -30,13 +31,6 @@ namespace {
 const QString kAdministratorName = u"管理员"_s;
 // A date box at this date shows nothing: the date is not known.
 const QDate kNoDate(1900, 1, 1);
-
-QLineEdit* lineEdit(const QString& name)
-{
-    auto* edit = new QLineEdit;
-    edit->setObjectName(name);
-    return edit;
-}
 
 QDateEdit* dateEdit(const QString& name)
 {
@@ -67,20 +61,20 @@ QDate dateOf(const QDateEdit* edit)
 Tfrm_workeredit::Tfrm_workeredit(FormContext context, const QString& employeeId, QWidget* parent)
     : EditWindow(std::move(context), parent)
     , tabs_(new QTabWidget)
-    , name_(lineEdit(u"edt_workername"_s))
-    , code_(lineEdit(u"edt_workercode"_s))
+    , name_(namedLineEdit(u"edt_workername"_s))
+    , code_(namedLineEdit(u"edt_workercode"_s))
     , sex_(fixedChoice(u"cbb_sex"_s, {u"男"_s, u"女"_s}))
-    , idCard_(lineEdit(u"edt_idcard"_s))
+    , idCard_(namedLineEdit(u"edt_idcard"_s))
     , birthday_(dateEdit(u"dtp_birthday"_s))
     , joined_(dateEdit(u"dtp_comedate"_s))
     , position_(new FreshLookupComboBox(*this->context().db, LookupKind::Position))
     , department_(new FreshLookupComboBox(*this->context().db, LookupKind::Department))
-    , tel_(lineEdit(u"edt_tel"_s))
-    , cellphone_(lineEdit(u"edt_cellphone"_s))
-    , address_(lineEdit(u"edt_address"_s))
+    , tel_(namedLineEdit(u"edt_tel"_s))
+    , cellphone_(namedLineEdit(u"edt_cellphone"_s))
+    , address_(namedLineEdit(u"edt_address"_s))
     , remark_(new QPlainTextEdit)
-    , password_(lineEdit(u"edt_pwd"_s))
-    , confirmation_(lineEdit(u"edt_pwd2"_s))
+    , password_(namedLineEdit(u"edt_pwd"_s))
+    , confirmation_(namedLineEdit(u"edt_pwd2"_s))
     , rightsGroup_(new FreshComboBox)
     , state_(fixedChoice(u"cbb_state"_s, {u"正常"_s, u"停用"_s}))
     , rightsPanel_(new RightsGroupPanel(this->context()))
@@ -150,24 +144,6 @@ QWidget* Tfrm_workeredit::withEditorButton(QWidget* field, const QString& name, 
     return box;
 }
 
-void Tfrm_workeredit::openLookupEditor(LookupKind kind, LookupComboBox* box, bool needsBaseRight)
-{
-    try {
-        if (needsBaseRight && !context().isGranted(u"p_base_edit"_s)) {
-            context().tell(kNoEditRightText, {}, this);
-            return;
-        }
-        Tfrm_base editor(context(), LookupTable::ofKind(kind), this);
-        context().runModal(editor);
-        const QString chosen = box->currentText();
-        box->reload(); // the values as the editor left them; the typed value stays
-        box->setCurrentText(chosen);
-    } catch (...) {
-        const FailureText failure = describeCurrentFailure();
-        context().tell(failure.headline, failure.detail, this);
-    }
-}
-
 QWidget* Tfrm_workeredit::buildDataTab()
 {
     auto* tab = new QWidget;
@@ -196,11 +172,11 @@ QWidget* Tfrm_workeredit::buildDataTab()
     add(u"出生年月:"_s, birthday_);
     add(u"进司时间:"_s, joined_);
     add(u"所任职务:"_s, withEditorButton(position_, u"positionEditorButton"_s, u"编辑职务"_s, [this] {
-            openLookupEditor(LookupKind::Position, position_, false);
+            editLookupValues(context(), LookupKind::Position, position_, this, false);
         }));
     add(u"工作部门:"_s,
         withEditorButton(department_, u"departmentEditorButton"_s, u"编辑部门工组"_s,
-                         [this] { openLookupEditor(LookupKind::Department, department_, true); }),
+                         [this] { editLookupValues(context(), LookupKind::Department, department_, this); }),
         true);
     add(u"固定电话:"_s, tel_);
     add(u"移动电话:"_s, cellphone_);

@@ -54,7 +54,6 @@ private:
     QWidget* withEditorButton(QWidget* field, const QString& name, const QString& accessibleName,
                               std::function<void()> open);
     // The lookup editor of the kind; the department's needs p_base_edit.
-    void openLookupEditor(LookupKind kind, LookupComboBox* box, bool needsBaseRight);
 
     LookupComboBox* position_;
     LookupComboBox* department_;

@@ -1,10 +1,11 @@
 #include "main/core/suppliers/tfrm_provideedit.h"
 
 #include "common/lan_notice.h"
+#include "main/core/framework/editor/editor_fields.h"
+#include "main/core/framework/picker/fresh_combo_boxes.h"
 #include "main/core/services/failure_text.h"
 #include "main/core/services/rights_check.h"
-#include "main/core/settings/tfrm_base.h"
-#include "main/core/framework/picker/fresh_combo_boxes.h"
+#include "main/core/settings/lookup_editing.h"
 #include "main/core/suppliers/supplier_service.h"
 
 #include <QGridLayout>
@@ -19,29 +20,18 @@ using namespace Qt::StringLiterals;
 
 namespace cl {
 
-namespace {
-
-QLineEdit* lineEdit(const QString& name)
-{
-    auto* edit = new QLineEdit;
-    edit->setObjectName(name);
-    return edit;
-}
-
-} // namespace
-
 Tfrm_provideedit::Tfrm_provideedit(FormContext context, const QString& supplierId, QWidget* parent)
     : EditWindow(std::move(context), parent)
-    , name_(lineEdit(u"edt_name"_s))
+    , name_(namedLineEdit(u"edt_name"_s))
     , area_(new FreshLookupComboBox(*this->context().db, LookupKind::Area))
-    , tel_(lineEdit(u"edt_tel"_s))
-    , mobile_(lineEdit(u"edt_mobiletelephone"_s))
-    , fax_(lineEdit(u"edt_fax"_s))
-    , postcode_(lineEdit(u"edt_mailnumber"_s))
-    , email_(lineEdit(u"edt_email"_s))
-    , address_(lineEdit(u"edt_address"_s))
-    , bank_(lineEdit(u"edt_openbank"_s))
-    , bankAccount_(lineEdit(u"edt_bankaccounts"_s))
+    , tel_(namedLineEdit(u"edt_tel"_s))
+    , mobile_(namedLineEdit(u"edt_mobiletelephone"_s))
+    , fax_(namedLineEdit(u"edt_fax"_s))
+    , postcode_(namedLineEdit(u"edt_mailnumber"_s))
+    , email_(namedLineEdit(u"edt_email"_s))
+    , address_(namedLineEdit(u"edt_address"_s))
+    , bank_(namedLineEdit(u"edt_openbank"_s))
+    , bankAccount_(namedLineEdit(u"edt_bankaccounts"_s))
     , remark_(new QPlainTextEdit)
 {
     setWindowTitle(u"供应商资料编辑"_s);
@@ -65,7 +55,8 @@ Tfrm_provideedit::Tfrm_provideedit(FormContext context, const QString& supplierI
     areaButton->setFixedWidth(28);
     areaLayout->addWidget(area_, 1);
     areaLayout->addWidget(areaButton);
-    connect(areaButton, &QPushButton::clicked, this, [this] { openAreaEditor(); });
+    connect(areaButton, &QPushButton::clicked, this,
+            [this] { editLookupValues(this->context(), LookupKind::Area, area_, this); });
 
     auto* grid = new QGridLayout(fieldPanel());
     int row = 0;
@@ -119,24 +110,6 @@ void Tfrm_provideedit::showEvent(QShowEvent* event)
     remark_->setReadOnly(viewing);
     area_->setEnabled(!viewing);
     EditWindow::showEvent(event);
-}
-
-void Tfrm_provideedit::openAreaEditor()
-{
-    try {
-        if (!context().isGranted(u"p_base_edit"_s)) {
-            context().tell(kNoEditRightText, {}, this);
-            return;
-        }
-        Tfrm_base editor(context(), LookupTable::ofKind(LookupKind::Area), this);
-        context().runModal(editor);
-        const QString chosen = area_->currentText();
-        area_->reload();
-        area_->setCurrentText(chosen);
-    } catch (...) {
-        const FailureText failure = describeCurrentFailure();
-        context().tell(failure.headline, failure.detail, this);
-    }
 }
 
 Supplier Tfrm_provideedit::supplier() const

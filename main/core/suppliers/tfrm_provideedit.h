@@ -27,8 +27,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void openAreaEditor();
-
     Supplier loaded_;
     QLineEdit* name_;
     LookupComboBox* area_;

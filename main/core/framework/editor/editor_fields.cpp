@@ -1,10 +1,4 @@
-#include "main/core/customers/editor_fields.h"
-
-#include "main/core/framework/picker/lookup_combo_box.h"
-#include "main/core/services/failure_text.h"
-#include "main/core/services/lookup_table.h"
-#include "main/core/services/rights_check.h"
-#include "main/core/settings/tfrm_base.h"
+#include "main/core/framework/editor/editor_fields.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -101,24 +95,6 @@ void FieldGrid::addWide(const QString& caption, QWidget* input, bool required)
     grid_->addWidget(label, row_, 0, Qt::AlignTop);
     grid_->addWidget(input, row_, 1, 1, 3);
     ++row_;
-}
-
-void editLookupValues(const FormContext& context, LookupKind kind, LookupComboBox* box, QWidget* parent)
-{
-    try {
-        if (!context.isGranted(u"p_base_edit"_s)) {
-            context.tell(kNoEditRightText, {}, parent);
-            return;
-        }
-        Tfrm_base editor(context, LookupTable::ofKind(kind), parent);
-        context.runModal(editor);
-        const QString shown = box->currentText();
-        box->reload();
-        box->setCurrentText(shown);
-    } catch (...) {
-        const FailureText failure = describeCurrentFailure();
-        context.tell(failure.headline, failure.detail, parent);
-    }
 }
 
 } // namespace cl

@@ -1,8 +1,5 @@
 #pragma once
 
-#include "main/core/framework/form_context.h"
-#include "main/core/services/lookup_values.h"
-
 #include <QDate>
 #include <functional>
 
@@ -14,9 +11,7 @@ class QWidget;
 
 namespace cl {
 
-class LookupComboBox;
-
-// The pieces the customer and vehicle editors build their fields from.
+// The pieces editors build their fields from.
 
 QLineEdit* namedLineEdit(const QString& objectName);
 // A date box that shows nothing (and reads as an invalid date) while the date is not known.
@@ -46,9 +41,5 @@ private:
     int row_ = 0;
     int column_ = 0;
 };
-
-// Opens the lookup editor of the kind (right p_base_edit), then reads the box's values again and
-// keeps the text it showed. Failures go to the system message box.
-void editLookupValues(const FormContext& context, LookupKind kind, LookupComboBox* box, QWidget* parent);
 
 } // namespace cl
