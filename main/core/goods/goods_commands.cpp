@@ -18,6 +18,10 @@ void registerGoodsCommands(CommandCatalogue& catalogue)
                             [](const CommandEnvironment& env, const Command&, QWidget* parent) {
                                 return std::make_unique<Tfrm_lotgoodsedit>(env.form, parent);
                             });
+    catalogue.provideWindow(u"导入自定义货品"_s,
+                            [](const CommandEnvironment& env, const Command&, QWidget* parent) {
+                                return std::make_unique<Tfrm_exceltogrid>(env.form, parent);
+                            });
 }
 
 } // namespace cl

@@ -165,19 +165,30 @@ TEST_P(GoodsWindowTest, ListNarrowsByTypeAndAddNeedsAType)
     EXPECT_EQ(messages, QStringList{u"请先添加项目类型"_s});
 }
 
-TEST_P(GoodsWindowTest, GoodsCommandOpensTheList)
+TEST_P(GoodsWindowTest, GoodsCommandsOpenTheirWindows)
 {
     if (IsSkipped()) return;
     cl::CommandCatalogue catalogue = cl::CommandCatalogue::standard();
     cl::registerGoodsCommands(catalogue);
-    const cl::Command* command = catalogue.find(u"货品信息"_s);
-    ASSERT_TRUE(command);
     cl::CommandEnvironment env;
     env.form = context;
-    ASSERT_TRUE(command->window);
-    auto window = command->window(env, *command, nullptr);
-    ASSERT_TRUE(window);
-    EXPECT_EQ(window->windowTitle(), u"货品资料查看"_s);
+    const struct {
+        QString command;
+        QString caption;
+    } cases[] = {
+        {u"货品信息"_s, u"货品资料查看"_s},
+        {u"货品批量录入"_s, u"批量货品资料录入"_s},
+        {u"导入自定义货品"_s, u"从Excel导入"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command.toStdString());
+        const cl::Command* command = catalogue.find(c.command);
+        ASSERT_TRUE(command);
+        ASSERT_TRUE(command->window);
+        auto window = command->window(env, *command, nullptr);
+        ASSERT_TRUE(window);
+        EXPECT_EQ(window->windowTitle(), c.caption);
+    }
 }
 
 TEST_P(GoodsWindowTest, EveryControlOfTheGoodsWindowsHasAName)
