@@ -29,31 +29,12 @@ namespace cl {
 namespace {
 
 const QString kAdministratorName = u"管理员"_s;
-// A date box at this date shows nothing: the date is not known.
-const QDate kNoDate(1900, 1, 1);
-
-QDateEdit* dateEdit(const QString& name)
-{
-    auto* edit = new QDateEdit;
-    edit->setObjectName(name);
-    edit->setCalendarPopup(true);
-    edit->setMinimumDate(kNoDate);
-    edit->setSpecialValueText(u" "_s);
-    edit->setDate(kNoDate);
-    return edit;
-}
-
 QComboBox* fixedChoice(const QString& name, const QStringList& values)
 {
     auto* box = new QComboBox;
     box->setObjectName(name);
     box->addItems(values);
     return box;
-}
-
-QDate dateOf(const QDateEdit* edit)
-{
-    return edit->date() == kNoDate ? QDate() : edit->date();
 }
 
 } // namespace
@@ -65,8 +46,8 @@ Tfrm_workeredit::Tfrm_workeredit(FormContext context, const QString& employeeId,
     , code_(namedLineEdit(u"edt_workercode"_s))
     , sex_(fixedChoice(u"cbb_sex"_s, {u"男"_s, u"女"_s}))
     , idCard_(namedLineEdit(u"edt_idcard"_s))
-    , birthday_(dateEdit(u"dtp_birthday"_s))
-    , joined_(dateEdit(u"dtp_comedate"_s))
+    , birthday_(optionalDateEdit(u"dtp_birthday"_s))
+    , joined_(optionalDateEdit(u"dtp_comedate"_s))
     , position_(new FreshLookupComboBox(*this->context().db, LookupKind::Position))
     , department_(new FreshLookupComboBox(*this->context().db, LookupKind::Department))
     , tel_(namedLineEdit(u"edt_tel"_s))
@@ -219,8 +200,8 @@ void Tfrm_workeredit::showEmployee(const Employee& e)
     code_->setText(e.code);
     sex_->setCurrentIndex(qMax(0, sex_->findText(e.sex)));
     idCard_->setText(e.idCard);
-    birthday_->setDate(e.birthday.isValid() ? e.birthday : kNoDate);
-    joined_->setDate(e.joined.isValid() ? e.joined : kNoDate);
+    showOptionalDate(birthday_, e.birthday);
+    showOptionalDate(joined_, e.joined);
     position_->setValue(e.position);
     department_->setValue(e.department);
     tel_->setText(e.tel);
@@ -239,8 +220,8 @@ Employee Tfrm_workeredit::employee() const
     e.code = code_->text();
     e.sex = sex_->currentText();
     e.idCard = idCard_->text();
-    e.birthday = dateOf(birthday_);
-    e.joined = dateOf(joined_);
+    e.birthday = optionalDate(birthday_);
+    e.joined = optionalDate(joined_);
     e.position = position_->value();
     e.department = department_->value();
     e.tel = tel_->text();
