@@ -129,4 +129,20 @@ std::string backendName(const ::testing::TestParamInfo<Backend>& info)
     return info.param == Backend::Sqlite ? "Sqlite" : "Postgres";
 }
 
+void refuseWrites(Database& db, const QString& table, const QString& statement)
+{
+    if (db.backend() == Backend::Sqlite) {
+        db.execute(QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE %2 ON %1 "
+                                  "BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                       .arg(table, statement));
+        return;
+    }
+    db.execute(QStringLiteral("CREATE FUNCTION refuse_%1() RETURNS trigger AS $$ "
+                              "BEGIN RAISE EXCEPTION 'refused'; END $$ LANGUAGE plpgsql")
+                   .arg(table));
+    db.execute(
+        QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE %2 ON %1 FOR EACH ROW EXECUTE FUNCTION refuse_%1()")
+            .arg(table, statement));
+}
+
 } // namespace cl::test

@@ -62,6 +62,10 @@ bool skipWithoutServer(Backend backend);
 bool restartTestServer();
 bool canRestartTestServer();
 
+// Makes the database refuse every `statement` ("INSERT", "UPDATE" or "DELETE") on `table`, as a
+// failing server would; both backends.
+void refuseWrites(Database& db, const QString& table, const QString& statement);
+
 } // namespace cl::test
 
 #define CL_INSTANTIATE_FOR_BACKENDS(Suite)                                                                   \

@@ -100,19 +100,6 @@ void updateClientRow(Database& db, const Client& client)
                editableFields(client) + QVariantList{client.id});
 }
 
-QVariant dateValue(const QDate& date)
-{
-    return date.isValid() ? QVariant(date.toString(Qt::ISODate) + u" 00:00:00"_s) : QVariant();
-}
-
-QDate dateOf(const QVariant& value)
-{
-    if (value.isNull()) return {};
-    if (value.typeId() == QMetaType::QString)
-        return QDate::fromString(value.toString().left(10), Qt::ISODate);
-    return value.toDate();
-}
-
 bool isUniqueViolation(const Database& db, std::exception_ptr failure)
 {
     try {

@@ -2,6 +2,7 @@
 
 #include "common/database.h"
 #include "main/core/customers/client.h"
+#include "main/core/services/date_columns.h"
 
 #include <exception>
 #include <optional>
@@ -19,10 +20,6 @@ std::optional<Client> readLiveClientNamed(Database& db, const QString& name);
 // initials of its name, inside the caller's transaction. Throws DbError.
 void insertClientRow(Database& db, const Client& client);
 void updateClientRow(Database& db, const Client& client);
-
-// A date as the columns hold it, NULL when not known, and back.
-QVariant dateValue(const QDate& date);
-QDate dateOf(const QVariant& value);
 
 // Whether the failure being handled is a unique index refusing a row.
 bool isUniqueViolation(const Database& db, std::exception_ptr failure);

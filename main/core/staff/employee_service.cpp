@@ -6,6 +6,7 @@
 #include "main/core/security/password_hash.h"
 #include "main/core/security/password_rule.h"
 #include "main/core/services/current_operator.h"
+#include "main/core/services/date_columns.h"
 #include "main/core/services/journal.h"
 #include "main/core/services/record_voiding.h"
 #include "main/core/services/rights_check.h"
@@ -23,19 +24,6 @@ const QString kAdministratorName = u"管理员"_s;
 StaffRefusal incomplete()
 {
     return {u"请完整输入"_s, u"红色字体为必填项"_s};
-}
-
-QVariant dateValue(const QDate& date)
-{
-    return date.isValid() ? QVariant(date.toString(Qt::ISODate) + u" 00:00:00"_s) : QVariant();
-}
-
-QDate dateOf(const QVariant& value)
-{
-    if (value.isNull()) return {};
-    if (value.typeId() == QMetaType::QString)
-        return QDate::fromString(value.toString().left(10), Qt::ISODate);
-    return value.toDate();
 }
 
 } // namespace

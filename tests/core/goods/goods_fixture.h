@@ -46,18 +46,7 @@ protected:
     // Makes the database refuse every new row of `table`, as a failing server would.
     void refuseInserts(const QString& table)
     {
-        if (db().backend() == Backend::Sqlite) {
-            db().execute(QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE INSERT ON %1 "
-                                        "BEGIN SELECT RAISE(ABORT, 'refused'); END")
-                             .arg(table));
-        } else {
-            db().execute(QStringLiteral("CREATE FUNCTION refuse_%1() RETURNS trigger AS $$ "
-                                        "BEGIN RAISE EXCEPTION 'refused'; END $$ LANGUAGE plpgsql")
-                             .arg(table));
-            db().execute(QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE INSERT ON %1 "
-                                        "FOR EACH ROW EXECUTE FUNCTION refuse_%1()")
-                             .arg(table));
-        }
+        cl::test::refuseWrites(db(), table, QStringLiteral("INSERT"));
     }
 };
 

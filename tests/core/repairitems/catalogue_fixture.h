@@ -11,18 +11,7 @@ protected:
     // `statement` is "INSERT", "UPDATE" or "DELETE".
     void refuseWrites(const QString& table, const QString& statement)
     {
-        if (db().backend() == Backend::Sqlite) {
-            db().execute(QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE %2 ON %1 "
-                                        "BEGIN SELECT RAISE(ABORT, 'refused'); END")
-                             .arg(table, statement));
-        } else {
-            db().execute(QStringLiteral("CREATE FUNCTION refuse_%1() RETURNS trigger AS $$ "
-                                        "BEGIN RAISE EXCEPTION 'refused'; END $$ LANGUAGE plpgsql")
-                             .arg(table));
-            db().execute(QStringLiteral("CREATE TRIGGER refuse_%1 BEFORE %2 ON %1 "
-                                        "FOR EACH ROW EXECUTE FUNCTION refuse_%1()")
-                             .arg(table, statement));
-        }
+        cl::test::refuseWrites(db(), table, statement);
     }
     // The journal's results and descriptions of a module as "result:description", sorted (rows of
     // one second have no order of their own).

@@ -36,17 +36,7 @@ protected:
     // `statement` is "INSERT" or "UPDATE".
     void refuseEmployeeWrites(const QString& statement)
     {
-        if (db().backend() == Backend::Sqlite) {
-            db().execute(QStringLiteral("CREATE TRIGGER refuse_worker BEFORE %1 ON worker "
-                                        "BEGIN SELECT RAISE(ABORT, 'refused'); END")
-                             .arg(statement));
-        } else {
-            db().execute(QStringLiteral("CREATE FUNCTION refuse_worker() RETURNS trigger AS $$ "
-                                        "BEGIN RAISE EXCEPTION 'refused'; END $$ LANGUAGE plpgsql"));
-            db().execute(QStringLiteral("CREATE TRIGGER refuse_worker BEFORE %1 ON worker "
-                                        "FOR EACH ROW EXECUTE FUNCTION refuse_worker()")
-                             .arg(statement));
-        }
+        cl::test::refuseWrites(db(), QStringLiteral("worker"), statement);
     }
 };
 
