@@ -48,6 +48,11 @@ QString SqlDialect::lockTableExclusive(const QString& checkedTable) const
     return u"LOCK TABLE "_s + quoted(checkedTable) + u" IN EXCLUSIVE MODE"_s;
 }
 
+QString SqlDialect::rowLockClause() const
+{
+    return backend_ == Backend::Sqlite ? QString() : u" FOR UPDATE"_s;
+}
+
 QString SqlDialect::likeIgnoringCase(const QString& expression, const QString& placeholder) const
 {
     // SQLite's LIKE already ignores the case of ASCII letters; Chinese text has no case.

@@ -64,6 +64,11 @@ public:
     // Empty on SQLite, whose writing transaction already holds the database's write lock.
     QString lockTableExclusive(const QString& checkedTable) const;
 
+    // Appended to a SELECT that reads rows the transaction is about to change: keeps other
+    // writers off those rows until it ends (" FOR UPDATE"). Empty on SQLite, whose writing
+    // transaction already holds the database's write lock.
+    QString rowLockClause() const;
+
     // "expr LIKE ?" ignoring letter case.
     QString likeIgnoringCase(const QString& expression,
                              const QString& placeholder = QStringLiteral("?")) const;

@@ -117,11 +117,14 @@ std::pair<QString, QString> DocumentService::journalEntry(const Document& stored
 
 void DocumentService::refuseLocked(const QString& id)
 {
+    // Read under a lock held to the commit: two workstations saving or posting the same document
+    // at once take turns, and the second sees what the first committed.
     QStringList read;
     for (const QString& column : QStringList{tables_.headerKey} + tables_.lockedWhen)
         read << q(column);
     QSqlQuery row = db_.exec(
-        u"SELECT %1 FROM %2 WHERE %3 = ?"_s.arg(read.join(u", "_s), q(tables_.header), q(tables_.headerKey)),
+        u"SELECT %1 FROM %2 WHERE %3 = ?"_s.arg(read.join(u", "_s), q(tables_.header), q(tables_.headerKey)) +
+            db_.dialect().rowLockClause(),
         {id});
     if (!row.next()) throw DocumentRefused(u"单据已不存在，不能保存"_s);
     for (int i = 1; i < read.size(); ++i)
