@@ -10,6 +10,7 @@
 #include "main/core/security/password_source.h"
 #include "main/core/settings/settings_commands.h"
 #include "main/core/staff/staff_commands.h"
+#include "main/core/stock/stock_commands.h"
 #include "main/core/suppliers/supplier_commands.h"
 #include "main/core/tdm.h"
 #include "main/core/windows/system_message_box.h"
@@ -145,6 +146,7 @@ int main(int argc, char* argv[])
     cl::registerSupplierCommands(commands);
     cl::registerRepairItemCommands(commands);
     cl::registerCustomerCommands(commands);
+    cl::registerStockCommands(commands);
     cl::Tfrm_main window(std::move(commands), environment,
                          {dm.ini().commPort(), dm.ini().openCommPortAtStart()}, dm.serial(), hooks);
     window.start();

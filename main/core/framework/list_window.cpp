@@ -40,6 +40,8 @@ QDate rangeStart(DateRangeStart start, const QDate& today)
         return today;
     case DateRangeStart::ThreeDaysAgo:
         return today.addDays(-3);
+    case DateRangeStart::TenDaysAgo:
+        return today.addDays(-10);
     case DateRangeStart::ThirtyDaysAgo:
         return today.addDays(-30);
     case DateRangeStart::MonthStart:
@@ -162,7 +164,7 @@ void ListWindow::openList()
         query_ = std::make_unique<ListQuery>(*context_.db, *context_.catalog, declared_.viewName,
                                              declared_.idColumnName, declared_.orderColumnName,
                                              declared_.excludedSearch);
-        query_->setFixedConditions(declared_.fixedConditions);
+        query_->setFixedConditions(declared_.fixedConditions + extraConditions_);
         searchField_->clear();
         searchField_->addItems(query_->searchFields());
         if (!declared_.preselectedSearch.isEmpty())
@@ -267,6 +269,12 @@ void ListWindow::search()
     } catch (const DbError& error) {
         tell(u"查询失败!"_s, error.detail());
     }
+}
+
+void ListWindow::setExtraConditions(const QList<ColumnCondition>& conditions)
+{
+    extraConditions_ = conditions;
+    if (query_) query_->setFixedConditions(declared_.fixedConditions + extraConditions_);
 }
 
 void ListWindow::refresh()

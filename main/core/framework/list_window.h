@@ -38,6 +38,10 @@ public:
     void search();
     // Runs the current statement again and returns to the remembered record.
     void refresh();
+    // Conditions the window adds to its declared ones from now on (a filter it switches on and
+    // off); the next search or statement obeys them. Throws std::invalid_argument for a column
+    // that is not one of the list's.
+    void setExtraConditions(const QList<ColumnCondition>& conditions);
     // Exports every row of the grid (Excel).
     void exportExcel();
     // Prints every row of the grid with the declared template (打印报表).
@@ -106,6 +110,7 @@ private:
     QDateEdit* toDate_ = nullptr;
     QCheckBox* voidedShown_ = nullptr;
     QHash<ListButton, QPushButton*> buttons_;
+    QList<ColumnCondition> extraConditions_;
     ListGrid* grid_;
     QStatusBar* statusBar_;
 };

@@ -61,7 +61,7 @@ CommandCatalogue CommandCatalogue::standard()
         command(u"仓库调拨"_s, u"p_flitting_view"_s, u"p_flitting_edit"_s),
         command(u"数量损溢"_s, u"p_numberlossover_view"_s, u"p_numberlossover_edit"_s),
         command(u"金额损溢"_s, u"p_moneylossover_view"_s, u"p_moneylossover_edit"_s),
-        command(u"期初库存"_s, QString(), QString()),
+        command(u"期初库存"_s, u"p_stock_edit"_s, u"p_stock_edit"_s), // stock is created here
         command(u"货品信息"_s, u"p_goods_view"_s, u"p_goods_edit"_s),
         command(u"货品批量录入"_s, u"p_lotgoodsedit_edit"_s, u"p_lotgoodsedit_edit"_s),
         command(u"导入自定义货品"_s, u"p_exceltogrid_view"_s, QString()),

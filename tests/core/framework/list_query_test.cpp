@@ -82,6 +82,24 @@ TEST_P(ListQueryTest, RefusesNamesThatAreNotTheGridsOwn)
     EXPECT_THROW(excluding.search(u"备注"_s, u"x"_s), std::invalid_argument);
 }
 
+TEST_P(ListQueryTest, ComparesTwoColumnsOnlyWhenBothAreTheGridsOwn)
+{
+    if (IsSkipped()) return;
+    db().execute(
+        u"INSERT INTO goods (goodsid, goodsname, stocklower, defeasance) VALUES ('G1', 'a', 3, '')"_s);
+    for (const auto& [id, quantity] : {std::pair{u"K1"_s, 2}, std::pair{u"K2"_s, 3}, std::pair{u"K3"_s, 4}})
+        db().execute(u"INSERT INTO stock (stockid, goodsid, storage, stocknumber) VALUES (?, 'G1', 'A', ?)"_s,
+                     {id, quantity});
+    const ListQuery query(db(), *catalog, u"stock_st"_s, u"stockid"_s);
+    const cl::ColumnCondition low{{u"库存数量"_s}, cl::ColumnCondition::Test::NotAboveColumn, u"库存下限"_s};
+    EXPECT_EQ(countRows(query.where({low})), 2);
+    for (const QString& other : {u"stocklower"_s, u"库存下限\" OR 1=1 --"_s, QString()}) {
+        cl::ColumnCondition wrong = low;
+        wrong.value = other;
+        EXPECT_THROW(query.where({wrong}), std::invalid_argument) << other.toStdString();
+    }
+}
+
 TEST_P(ListQueryTest, ModelFetchesOnlyTheFirstChunkOfABigList)
 {
     if (IsSkipped()) return;

@@ -182,7 +182,7 @@ TEST_P(MainWindowTest, EveryCommandWithoutItsRightIsRefusedWithItsText)
         {u"销售（品种）统计"_s, kView}, {u"销售（客户）统计"_s, kView},   {u"库存（品种）统计"_s, kView},
         {u"品牌盈利统计"_s, kView},     {u"消费排行榜"_s, kView},         {u"阶段应收款统计"_s, kView},
         {u"阶段应付款统计"_s, kView},   {u"应收款统计"_s, kView},         {u"车辆欠款收取"_s, kView},
-        {u"货品销售欠款收取"_s, kView}, {u"采购后期付款"_s, kView},
+        {u"货品销售欠款收取"_s, kView}, {u"采购后期付款"_s, kView},       {u"期初库存"_s, kView},
     };
     makeWindow({}, everyWindowCommand());
     for (const Row& row : rows) {
@@ -194,10 +194,10 @@ TEST_P(MainWindowTest, EveryCommandWithoutItsRightIsRefusedWithItsText)
     EXPECT_TRUE(opened.isEmpty());
 
     // Commands without a rights key, and the cashier's own, open for him.
-    const QStringList open{
-        u"配件零售"_s,         u"零售退货"_s,     u"期初库存"_s, u"会员卡信息查看"_s, u"启动自动排号系统"_s,
-        u"关闭自动排号系统"_s, u"密码修改"_s,     u"数据备份"_s, u"数据恢复"_s,       u"消息箱"_s,
-        u"当前电脑信息"_s,     u"内部消息发送"_s, u"关于软件"_s};
+    const QStringList open{u"配件零售"_s,         u"零售退货"_s,         u"会员卡信息查看"_s,
+                           u"启动自动排号系统"_s, u"关闭自动排号系统"_s, u"密码修改"_s,
+                           u"数据备份"_s,         u"数据恢复"_s,         u"消息箱"_s,
+                           u"当前电脑信息"_s,     u"内部消息发送"_s,     u"关于软件"_s};
     told.clear();
     for (const QString& id : open)
         EXPECT_EQ(window->runCommand(id), cl::CommandRunner::Outcome::Done) << id.toStdString();

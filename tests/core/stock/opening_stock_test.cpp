@@ -44,8 +44,7 @@ TEST_P(OpeningStockTest, EntryMakesABatchWithTheDerivedOrTheGivenPrice)
     EXPECT_TRUE(id.startsWith(u"QCKC"_s));
     service.add(entry(u"二号库"_s, u"100"_s, u"1"_s, u"120"_s));
     QSqlQuery rows =
-        db().exec(u"SELECT storage, stocknumber, cost, saleprice, stockreceivesecondaryid FROM stock "
-                  u"ORDER BY storage"_s);
+        db().exec(u"SELECT storage, stocknumber, cost, saleprice, stockreceivesecondaryid FROM stock"_s);
     QStringList seen;
     while (rows.next())
         seen << u"%1 %2 %3 %4 [%5]"_s.arg(
@@ -53,6 +52,7 @@ TEST_P(OpeningStockTest, EntryMakesABatchWithTheDerivedOrTheGivenPrice)
             Money::fromSqlValue(rows.value(2)).toString(2), Money::fromSqlValue(rows.value(3)).toString(2),
             rows.value(4).toString());
     rows.finish();
+    seen.sort(); // a zh_CN collation orders the locations by their reading
     // 100 / (1 - 30 %) = 142.857... -> 142.86
     EXPECT_EQ(seen, (QStringList{u"一号库 2.500 100.00 142.86 []"_s, u"二号库 1.000 100.00 120.00 []"_s}));
     EXPECT_EQ(Money::fromSqlValue(

@@ -31,6 +31,8 @@ QString testOf(const SqlDialect& dialect, const QString& column, const ColumnCon
     }
     case ColumnCondition::Test::IsNull:
         return quoted + u" IS NULL"_s;
+    case ColumnCondition::Test::NotAboveColumn:
+        return quoted + u" <= "_s + SqlDialect::quoted(condition.value.toString());
     }
     throw std::invalid_argument("unknown column test");
 }

@@ -11,11 +11,12 @@ namespace cl {
 // the columns passes; ListQuery checks the names against the list's own columns first.
 struct ColumnCondition {
     enum class Test {
-        Equals,     // column = value
-        Above,      // column > value (a number)
-        Contains,   // column contains the text, ignoring letter case; "%" and "_" are plain characters
-        StartsWith, // column starts with the text, byte by byte: a type code and its sub-types
-        IsNull,     // no value: a list with its columns and no rows
+        Equals,         // column = value
+        Above,          // column > value (a number)
+        Contains,       // column contains the text, ignoring letter case; "%" and "_" are plain characters
+        StartsWith,     // column starts with the text, byte by byte: a type code and its sub-types
+        IsNull,         // no value: a list with its columns and no rows
+        NotAboveColumn, // column <= the column the value names (a grid column too)
     };
 
     QStringList columns;

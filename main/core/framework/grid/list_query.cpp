@@ -49,6 +49,9 @@ ColumnCondition ListQuery::checked(ColumnCondition condition) const
 {
     for (QString& column : condition.columns)
         column = gridColumn(column);
+    // The other column of a comparison is a name too: checked like the first.
+    if (condition.test == ColumnCondition::Test::NotAboveColumn)
+        condition.value = gridColumn(condition.value.toString());
     return condition;
 }
 
