@@ -52,6 +52,24 @@ TEST(WorkbookSheet, BothFormatsReadTextNumbersDatesAndFormulasAsText)
     EXPECT_EQ(cl::readWorkbookSheet(dir.filePath(u"a.xlsx"_s)).rows[3].join(u'|'), u"F1|雨刮片"_s);
 }
 
+TEST(WorkbookSheet, BothFormatsTellTheMergedCellsOfTheSheet)
+{
+    QTemporaryDir dir;
+    const WorkbookRows rows{kHeadings, {u"A1"_s, u"机油滤芯"_s}, {u"A2"_s}, {u"A3"_s, u"刹车片"_s}};
+    const QStringList merged{u"B2:B3"_s, u"D2:E2"_s};
+    cl::test::writeXlsx(dir.filePath(u"m.xlsx"_s), rows, u"Sheet1"_s, merged);
+    cl::test::writeXls(dir.filePath(u"m.xls"_s), rows, u"Sheet1"_s, u"Workbook"_s, merged);
+    cl::test::writeXls(dir.filePath(u"plain.xls"_s), rows);
+    for (const QString& file : {u"m.xlsx"_s, u"m.xls"_s}) {
+        const cl::Sheet sheet = cl::readWorkbookSheet(dir.filePath(file));
+        EXPECT_EQ(sheet.merged, merged) << file.toStdString();
+        EXPECT_THROW(cl::previewImport(sheet, cl::mappingFromHeadings(sheet.rows[0])), cl::SheetError);
+    }
+    EXPECT_TRUE(cl::readWorkbookSheet(dir.filePath(u"plain.xls"_s)).merged.isEmpty());
+    // A sheet of another name keeps its merges to itself.
+    EXPECT_TRUE(cl::xlsMergedRanges(dir.filePath(u"m.xls"_s), u"Sheet2"_s).isEmpty());
+}
+
 TEST(WorkbookSheet, BadFilesGiveAClearMessage)
 {
     QTemporaryDir dir;

@@ -57,18 +57,6 @@ private:
     const QList<ImportRow>* rows_ = nullptr;
 };
 
-namespace {
-
-QString columnLetter(int column)
-{
-    QString name;
-    for (int c = column + 1; c > 0; c = (c - 1) / 26)
-        name.prepend(QChar(u'A' + (c - 1) % 26));
-    return name;
-}
-
-} // namespace
-
 Tfrm_exceltogrid::Tfrm_exceltogrid(FormContext context, QWidget* parent)
     : BaseDialog(parent)
     , context_(std::move(context))
@@ -164,7 +152,7 @@ bool Tfrm_exceltogrid::openFile(const QString& path)
             box->clear();
             box->addItem(u"(无)"_s, -1);
             for (int c = 0; c < headings.size(); ++c)
-                box->addItem(columnLetter(c) + u": "_s + headings[c], c);
+                box->addItem(sheetColumnName(c) + u": "_s + headings[c], c);
             box->setCurrentIndex(qMax(0, box->findData(mapping.columns[size_t(f)])));
         }
         filling_ = false;
