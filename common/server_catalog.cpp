@@ -44,7 +44,8 @@ QStringList ServerCatalog::databases(const ConnectionSettings& settings)
 {
     if (settings.backend == Backend::Sqlite) return {settings.databaseName.trimmed()};
     QStringList names;
-    QSqlQuery rows = maintenance(settings)->exec(listQuery());
+    const std::unique_ptr<Database> server = maintenance(settings);
+    QSqlQuery rows = server->exec(listQuery());
     while (rows.next())
         names << rows.value(0).toString();
     return names;
