@@ -53,11 +53,19 @@ void runBackup(sqlite3* destination, sqlite3* source, const QString& failure)
     sqlite3_backup* backup = sqlite3_backup_init(destination, "main", source, "main");
     if (!backup) throw BackupError(failure, lastError(destination));
     int rc = SQLITE_OK;
+    int waitedMs = 0;
     do {
         rc = sqlite3_backup_step(backup, kPagesPerStep);
-        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) sqlite3_sleep(20);
+        if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+            // Another program holds a lock (a long transaction, or a reader while restoring).
+            if (waitedMs >= kBusyTimeoutMs) break;
+            sqlite3_sleep(20);
+            waitedMs += 20;
+        }
     } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
     sqlite3_backup_finish(backup);
+    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+        throw BackupError(failure, u"数据库正在使用中：请先关闭使用该数据库的程序"_s);
     if (rc != SQLITE_DONE) throw BackupError(failure, QString::fromUtf8(sqlite3_errstr(rc)));
 }
 
