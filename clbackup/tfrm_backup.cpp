@@ -99,6 +99,7 @@ void Tfrm_backup::build()
     database_ = new QComboBox;
     database_->setObjectName(u"database"_s);
     database_->setEditable(true);
+    database_->setAccessibleName(u"数据库名"_s);
     user_ = edit(u"user"_s);
     password_ = edit(u"password"_s);
     password_->setEchoMode(QLineEdit::Password);
@@ -170,6 +171,7 @@ void Tfrm_backup::build()
     buttons->addWidget(backupButton_);
     layout->addLayout(buttons);
     setCentralWidget(centre);
+    resize(620, 780);
 
     connect(backend_, &QComboBox::currentIndexChanged, this,
             [this] { server_->setEnabled(backend_->currentData().toInt() == int(Backend::Postgres)); });

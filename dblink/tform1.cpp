@@ -111,6 +111,7 @@ void Tform1::build()
     systemLogin_->setObjectName(u"chkSafe"_s);
     form->addRow(systemLogin_);
     dataPath_ = edit(u"edt_DataPath"_s);
+    dataPath_->setAccessibleName(u"路径"_s);
     auto* browse = button(u"浏览"_s, u"browse"_s);
     browse->setAccessibleName(u"选择路径"_s);
     auto* pathRow = new QHBoxLayout;
