@@ -85,6 +85,54 @@ QString SqlDialect::startsWith(const QString& expression, const QString& fromPla
            toPlaceholder + u")"_s;
 }
 
+int SqlDialect::textRowsPerInsert() const
+{
+    // The SQLite driver looks each value's name up among all of the statement's: fewer bind faster.
+    return backend_ == Backend::Sqlite ? 25 : 5000;
+}
+
+QString SqlDialect::textRowsInsert(const QString& checkedTable, const QStringList& checkedColumns,
+                                   qsizetype rowCount) const
+{
+    QStringList quotedColumns;
+    for (const QString& column : checkedColumns)
+        quotedColumns << quoted(column);
+    QString statement =
+        u"INSERT INTO "_s + quoted(checkedTable) + u" ("_s + quotedColumns.join(u", "_s) + u") "_s;
+    if (backend_ == Backend::Postgres) {
+        const QStringList arrays(checkedColumns.size(), u"CAST(? AS TEXT[])"_s);
+        return statement + u"SELECT * FROM unnest("_s + arrays.join(u", "_s) + u")"_s;
+    }
+    const QString tuple = u"("_s + QStringList(checkedColumns.size(), u"?"_s).join(u", "_s) + u")"_s;
+    return statement + u"VALUES "_s + QStringList(rowCount, tuple).join(u", "_s);
+}
+
+QVariantList SqlDialect::textRowsValues(const QList<QStringList>& rows, qsizetype columnCount) const
+{
+    QVariantList values;
+    if (backend_ == Backend::Sqlite) {
+        for (const QStringList& row : rows)
+            for (qsizetype c = 0; c < columnCount; ++c)
+                values << row.value(c);
+        return values;
+    }
+    // Array literals: every element double-quoted, its quotes and backslashes escaped.
+    for (qsizetype c = 0; c < columnCount; ++c) {
+        QString literal = u"{"_s;
+        for (qsizetype r = 0; r < rows.size(); ++r) {
+            if (r > 0) literal += u',';
+            literal += u'"';
+            for (const QChar ch : rows[r].value(c)) {
+                if (ch == u'"' || ch == u'\\') literal += u'\\';
+                literal += ch;
+            }
+            literal += u'"';
+        }
+        values << literal + u'}';
+    }
+    return values;
+}
+
 QVariantList SqlDialect::prefixBounds(const QString& prefix)
 {
     // Both backends compare these texts as UTF-8 bytes, that is by code point: raising the last

@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QFile>
+#include <QRegularExpression>
 #include <QtEndian>
 #include <cstring>
 #include <stdexcept>
@@ -121,7 +122,7 @@ QByteArray unicodeText(const QString& text, bool longCount)
 } // namespace
 
 void writeXls(const QString& path, const WorkbookRows& rows, const QString& sheetName,
-              const QString& streamName)
+              const QString& streamName, const QStringList& merged)
 {
     // The workbook stream: globals, then the sheet.
     QByteArray globals;
@@ -186,6 +187,20 @@ void writeXls(const QString& path, const WorkbookRows& rows, const QString& shee
                 record(sheet, 0x0204, b);
             }
         }
+    }
+    if (!merged.isEmpty()) {
+        static const QRegularExpression range(QStringLiteral("^([A-Z])(\\d+):([A-Z])(\\d+)$"));
+        QByteArray cells;
+        put16(cells, quint16(merged.size()));
+        for (const QString& text : merged) {
+            const QRegularExpressionMatch m = range.match(text);
+            if (!m.hasMatch()) throw std::invalid_argument("merged ranges look like A2:B3");
+            put16(cells, quint16(m.captured(2).toInt() - 1));
+            put16(cells, quint16(m.captured(4).toInt() - 1));
+            put16(cells, quint16(m.captured(1).at(0).unicode() - u'A'));
+            put16(cells, quint16(m.captured(3).at(0).unicode() - u'A'));
+        }
+        record(sheet, 0x00E5, cells);
     }
     record(sheet, 0x000A, {});
 

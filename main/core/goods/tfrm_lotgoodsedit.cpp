@@ -1,6 +1,7 @@
 #include "main/core/goods/tfrm_lotgoodsedit.h"
 
 #include "common/lan_notice.h"
+#include "main/core/framework/background/job_progress.h"
 #include "main/core/framework/grid/list_grid.h"
 #include "main/core/framework/grid/paged_list_model.h"
 #include "main/core/framework/grid/ruled_table_view.h"
@@ -54,6 +55,7 @@ Tfrm_lotgoodsedit::Tfrm_lotgoodsedit(FormContext context, QWidget* parent)
     , margin_(lineEdit(u"edt_profitmargin"_s, u"30"_s))
     , digit_(lineEdit(u"edt_digit"_s, u"2"_s))
     , created_(new QTableWidget(0, int(kCreatedColumns.size())))
+    , job_(new JobSlot(this))
 {
     setWindowTitle(u"批量货品资料录入"_s);
     library_->setObjectName(u"libraryGrid"_s);
@@ -227,26 +229,57 @@ void Tfrm_lotgoodsedit::addTicked()
         return tell(u"库存下限、利润率和售价小数位数须为有效的数字"_s);
     defaults.stockLower = *lower;
     defaults.profitMargin = *margin;
-    LotGoodsResult result;
-    try {
-        if (const auto refusal =
-                LotGoodsService(*context_.db, *context_.catalog).createGoods(defaults, result))
-            return tell(refusal->headline, refusal->detail);
-    } catch (...) {
-        // Rolled back as a whole: nothing was added, and the user is told so.
-        const FailureText failure = describeCurrentFailure();
-        tell(u"批量录入失败，没有添加任何货品"_s, failure.headline + u"\n"_s + failure.detail);
-        showLibrary();
-        return;
-    }
-    createdIds_ << result.createdIds;
-    if (!result.createdIds.isEmpty() && context_.announce) context_.announce(QString(notice::kChangeGoods));
-    tell(u"已添加%1条货品"_s.arg(result.createdIds.size()),
-         result.skipped == 0
-             ? QString()
-             : u"%1条已存在,系统自动跳过(其中%2条已作废,已还原)"_s.arg(result.skipped).arg(result.restored));
-    showCreated();
-    clearTicks();
+    if (isAdding()) return;
+    progress_ = showJobProgress(this, job_, false);
+    QPointer<QProgressDialog> bar = progress_;
+    struct Outcome {
+        std::optional<GoodsRefusal> refusal;
+        LotGoodsResult result;
+    };
+    job_->start<Outcome>(
+        *context_.db, u"lot-goods"_s,
+        [defaults, bar](JobContext& job) {
+            SchemaCatalog catalog(job.db());
+            Outcome outcome;
+            outcome.refusal =
+                LotGoodsService(job.db(), catalog)
+                    .createGoods(defaults, outcome.result, [&job, bar](int percent, const QString& text) {
+                        postJobProgress(job, bar, percent, text);
+                    });
+            return outcome;
+        },
+        {[this](Outcome outcome) {
+             closeJobProgress(progress_);
+             if (outcome.refusal) {
+                 tell(outcome.refusal->headline, outcome.refusal->detail);
+             } else {
+                 const LotGoodsResult& result = outcome.result;
+                 createdIds_ << result.createdIds;
+                 if (!result.createdIds.isEmpty() && context_.announce)
+                     context_.announce(QString(notice::kChangeGoods));
+                 tell(u"已添加%1条货品"_s.arg(result.createdIds.size()),
+                      result.skipped == 0
+                          ? QString()
+                          : u"%1条已存在,系统自动跳过(其中%2条已作废,已还原)"_s.arg(result.skipped)
+                                .arg(result.restored));
+                 showCreated();
+                 clearTicks();
+             }
+             emit addFinished();
+         },
+         [this](const FailureText& failure) {
+             // Rolled back as a whole: nothing was added, and the user is told so.
+             closeJobProgress(progress_);
+             tell(u"批量录入失败，没有添加任何货品"_s, failure.headline + u"\n"_s + failure.detail);
+             showLibrary();
+             emit addFinished();
+         },
+         {}});
+}
+
+bool Tfrm_lotgoodsedit::isAdding() const
+{
+    return job_->isRunning();
 }
 
 void Tfrm_lotgoodsedit::removeCurrent()

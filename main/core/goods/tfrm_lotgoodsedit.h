@@ -3,13 +3,17 @@
 #include "main/core/framework/base_dialog.h"
 #include "main/core/framework/form_context.h"
 
+#include <QPointer>
+
 class QLineEdit;
+class QProgressDialog;
 class QPushButton;
 class QTableWidget;
 
 namespace cl {
 
 class GoodsTypeBox;
+class JobSlot;
 class ListGrid;
 
 // "批量货品资料录入": ticks rows of the system goods library on the left and turns them into
@@ -31,9 +35,14 @@ public:
     void tickFirst2000();
     void clearTicks();
     void toggleShowAll();
-    // ">>" and "<<" (the current row of the right grid).
+    // ">>" (on a worker, with the progress window; addFinished() follows its outcome) and
+    // "<<" (the current row of the right grid).
     void addTicked();
     void removeCurrent();
+    bool isAdding() const;
+
+signals:
+    void addFinished();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -53,6 +62,8 @@ private:
     QLineEdit* digit_;
     QTableWidget* created_;
     QStringList createdIds_;
+    JobSlot* job_;
+    QPointer<QProgressDialog> progress_;
     bool showAll_ = false;
     bool opened_ = false;
 };

@@ -9,6 +9,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableWidget>
 
 using namespace Qt::StringLiterals;
@@ -139,6 +140,13 @@ protected:
             {id, code, name, ticked, used});
     }
     // Catalogue rows equal to library rows B (voided) and C (live), then A to D in the library.
+    // ">>" and its outcome, which comes from a worker.
+    static void addTicked(cl::Tfrm_lotgoodsedit& window)
+    {
+        QSignalSpy finished(&window, &cl::Tfrm_lotgoodsedit::addFinished);
+        window.button(u"btn_add"_s)->click();
+        ASSERT_TRUE(finished.wait(30000));
+    }
     void fill()
     {
         for (const QString& code : {u"B"_s, u"C"_s}) {
@@ -197,7 +205,7 @@ TEST_P(LotGoodsTest, AFailedRunChangesNothingAndSaysSo)
     for (const QString& id : {u"HP1"_s, u"HP2"_s, u"HP3"_s})
         ASSERT_FALSE(cl::LotGoodsService(db(), *catalog).setTicked(id, true));
     window.typeBox()->setCode(u"T1"_s);
-    window.button(u"btn_add"_s)->click();
+    addTicked(window);
     EXPECT_EQ(messages, QStringList{u"批量录入失败，没有添加任何货品"_s});
     EXPECT_EQ(window.created()->rowCount(), 0);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM goods WHERE defeasance = ''"_s), 1); // B stays voided
@@ -214,11 +222,11 @@ TEST_P(LotGoodsTest, WindowAddsTheTickedRowsAndListsThem)
     EXPECT_EQ(window.library()->model()->rowCount(), 2);
     const int row = window.library()->model()->row(0).text(u"goodsid"_s) == u"HP1"_s ? 0 : 1;
     window.toggleTick(row);
-    window.button(u"btn_add"_s)->click();
+    addTicked(window);
     EXPECT_EQ(messages, QStringList{u"请选择货品类型"_s});
     messages.clear();
     window.typeBox()->setCode(u"T1_2"_s);
-    window.button(u"btn_add"_s)->click();
+    addTicked(window);
     EXPECT_EQ(messages, QStringList{u"已添加1条货品"_s});
     ASSERT_EQ(window.created()->rowCount(), 1);
     EXPECT_EQ(window.created()->item(0, 1)->text(), u"刹车片"_s);

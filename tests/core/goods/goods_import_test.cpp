@@ -52,6 +52,24 @@ TEST(WorkbookSheet, BothFormatsReadTextNumbersDatesAndFormulasAsText)
     EXPECT_EQ(cl::readWorkbookSheet(dir.filePath(u"a.xlsx"_s)).rows[3].join(u'|'), u"F1|雨刮片"_s);
 }
 
+TEST(WorkbookSheet, BothFormatsTellTheMergedCellsOfTheSheet)
+{
+    QTemporaryDir dir;
+    const WorkbookRows rows{kHeadings, {u"A1"_s, u"机油滤芯"_s}, {u"A2"_s}, {u"A3"_s, u"刹车片"_s}};
+    const QStringList merged{u"B2:B3"_s, u"D2:E2"_s};
+    cl::test::writeXlsx(dir.filePath(u"m.xlsx"_s), rows, u"Sheet1"_s, merged);
+    cl::test::writeXls(dir.filePath(u"m.xls"_s), rows, u"Sheet1"_s, u"Workbook"_s, merged);
+    cl::test::writeXls(dir.filePath(u"plain.xls"_s), rows);
+    for (const QString& file : {u"m.xlsx"_s, u"m.xls"_s}) {
+        const cl::Sheet sheet = cl::readWorkbookSheet(dir.filePath(file));
+        EXPECT_EQ(sheet.merged, merged) << file.toStdString();
+        EXPECT_THROW(cl::previewImport(sheet, cl::mappingFromHeadings(sheet.rows[0])), cl::SheetError);
+    }
+    EXPECT_TRUE(cl::readWorkbookSheet(dir.filePath(u"plain.xls"_s)).merged.isEmpty());
+    // A sheet of another name keeps its merges to itself.
+    EXPECT_TRUE(cl::xlsMergedRanges(dir.filePath(u"m.xls"_s), u"Sheet2"_s).isEmpty());
+}
+
 TEST(WorkbookSheet, BadFilesGiveAClearMessage)
 {
     QTemporaryDir dir;
@@ -171,12 +189,16 @@ TEST_P(GoodsImportTest, RowsEqualToTheOneLibraryRowOfTheirNameAreDroppedOthersAp
         {u"B1"_s, u"火花塞"_s, u"K6"_s, u""_s, u"个"_s, u""_s},    // two rows of that name: appended
         {u"C1"_s, u"刹车片"_s, u"前"_s, u""_s, u"套"_s, u""_s},
         {u"C1"_s, u"刹车片"_s, u"前"_s, u"博世"_s, u"套"_s, u""_s}, // its name now has one row, not equal
+        {u"D\"1"_s, u"卡箍{大,小}"_s, u"3/4\" \\ NULL"_s, u""_s, u"个"_s, u""_s}, // stored as typed
     });
     const cl::ImportOutcome outcome = cl::importGoodsLibrary(db(), *catalog, rows);
-    EXPECT_EQ(outcome.saved, 3);
+    EXPECT_EQ(outcome.saved, 4);
     EXPECT_EQ(outcome.dropped,
               QStringList{u"机油滤芯[货品名称 编号 规格 单位 品牌 产地同时相同]\r系统自动删除!"_s});
-    EXPECT_EQ(count(u"SELECT COUNT(*) FROM goods_py"_s), 6);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM goods_py"_s), 7);
+    EXPECT_EQ(
+        db().scalar(u"SELECT code || '|' || spec FROM goods_py WHERE goodsname = ?"_s, {u"卡箍{大,小}"_s}),
+        u"D\"1|3/4\" \\ NULL"_s);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM goods_py WHERE goodsname = '刹车片' AND mnemocode = 'SCP' "
                     u"AND chk = 0 AND chk_y = 0 AND goodsid LIKE 'HP%'"_s),
               2);
@@ -187,14 +209,14 @@ TEST_P(GoodsImportTest, ACancelledOrRefusedImportLeavesTheLibraryUnchanged)
     if (IsSkipped()) return;
     addLibraryRow(u"P1"_s, u"A1"_s, u"机油滤芯"_s, u"10W"_s);
     QList<QStringList> cells;
-    for (int i = 0; i < 450; ++i) // more than one INSERT's worth of rows
+    for (int i = 0; i < 5100; ++i) // more than one INSERT's worth of rows on either backend
         cells << QStringList{QString::number(i), u"货品%1"_s.arg(i)};
     const QList<cl::ImportRow> rows = rowsOf(cells);
     struct Cancelled {};
     int seen = 0;
     EXPECT_THROW(cl::importGoodsLibrary(db(), *catalog, rows,
                                         [&seen] {
-                                            if (++seen == 420) throw Cancelled{};
+                                            if (++seen == 5050) throw Cancelled{};
                                         }),
                  Cancelled);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM goods_py"_s), 1);

@@ -20,12 +20,6 @@ namespace {
 
 // Every text column of the library holds at most this many GBK bytes.
 constexpr int kColumnBytes = 50;
-// Rows per INSERT statement: a server is spared round trips by many; the SQLite driver, which
-// looks each value's name up among all of the statement's, binds fewer faster.
-int rowsPerInsert(const Database& db)
-{
-    return db.backend() == Backend::Sqlite ? 25 : 250;
-}
 
 const QString kViewRefusal = u"对不起,您没权限查看!请与系统管理员联系!"_s;
 
@@ -170,22 +164,17 @@ ImportOutcome importGoodsLibrary(Database& db, SchemaCatalog& catalog, const QLi
                     entry.values[size_t(f)] = query.value(f).toString();
         }
     }
-    const int batch = rowsPerInsert(db);
-    QVariantList pending;
+    // chk and chk_y take their default 0.
+    static const QStringList columns{u"goodsid"_s, u"code"_s,          u"goodsname"_s, u"spec"_s, u"brand"_s,
+                                     u"unit"_s,    u"producingarea"_s, u"mnemocode"_s, u"flag"_s};
+    const int batch = db.dialect().textRowsPerInsert();
+    QList<QStringList> pending;
     QStringList ids;
-    int pendingRows = 0;
     const auto flush = [&] {
-        if (pendingRows == 0) return;
-        QStringList tuples;
-        for (int i = 0; i < pendingRows; ++i)
-            tuples << u"(?, ?, ?, ?, ?, ?, ?, ?, 0, 0, '')"_s;
-        db.execute(
-            u"INSERT INTO goods_py (goodsid, code, goodsname, spec, brand, unit, producingarea, mnemocode, "
-            u"chk, chk_y, flag) VALUES "_s +
-                tuples.join(u", "_s),
-            pending);
+        if (pending.isEmpty()) return;
+        db.execute(db.dialect().textRowsInsert(u"goods_py"_s, columns, pending.size()),
+                   db.dialect().textRowsValues(pending, columns.size()));
         pending.clear();
-        pendingRows = 0;
     };
     const qsizetype total = rows.size();
     int lastPercent = -1;
@@ -200,12 +189,13 @@ ImportOutcome importGoodsLibrary(Database& db, SchemaCatalog& catalog, const QLi
         }
         if (++entry.count == 1) entry.values = row.values;
         if (ids.isEmpty()) ids = timeBasedIds(batch);
-        pending << u"HP"_s + ids.takeLast();
+        QStringList values{u"HP"_s + ids.takeLast()};
         for (const QString& value : row.values)
-            pending << value;
-        pending << pinyinInitials(name);
+            values << value;
+        values << pinyinInitials(name) << QString();
+        pending << values;
         ++outcome.saved;
-        if (++pendingRows == batch) flush();
+        if (pending.size() == batch) flush();
         const int percent = int((i + 1) * 100 / total);
         if (progress && percent != lastPercent) progress(lastPercent = percent);
     }

@@ -6,9 +6,7 @@ using namespace Qt::StringLiterals;
 
 namespace cl {
 
-namespace {
-
-QString columnName(int column)
+QString sheetColumnName(int column)
 {
     QString name;
     for (int c = column + 1; c > 0; c = (c - 1) / 26)
@@ -16,12 +14,10 @@ QString columnName(int column)
     return name;
 }
 
-} // namespace
-
 QString cellRangeName(int firstRow, int firstColumn, int lastRow, int lastColumn)
 {
-    return columnName(firstColumn) + QString::number(firstRow + 1) + u":"_s + columnName(lastColumn) +
-           QString::number(lastRow + 1);
+    return sheetColumnName(firstColumn) + QString::number(firstRow + 1) + u":"_s +
+           sheetColumnName(lastColumn) + QString::number(lastRow + 1);
 }
 
 Sheet readWorkbookSheet(const QString& path)

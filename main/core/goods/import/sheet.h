@@ -34,6 +34,12 @@ Sheet readWorkbookSheet(const QString& path);
 Sheet readXlsxSheet(const QString& path);
 Sheet readXlsSheet(const QString& path);
 
+// The merged ranges ("B3:B4") of the named worksheet of an .xls workbook, which FreeXL does not
+// report. Empty when the workbook stream cannot be read this way (the cell reader tells why).
+QStringList xlsMergedRanges(const QString& path, const QString& sheetName);
+
+// "A", "B", … "AA" for a zero-based column.
+QString sheetColumnName(int column);
 // "A2:B3" for zero-based cell positions.
 QString cellRangeName(int firstRow, int firstColumn, int lastRow, int lastColumn);
 

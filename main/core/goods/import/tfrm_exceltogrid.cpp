@@ -1,6 +1,7 @@
 #include "main/core/goods/import/tfrm_exceltogrid.h"
 
 #include "main/core/framework/background/background_job.h"
+#include "main/core/framework/background/job_progress.h"
 #include "main/core/services/failure_text.h"
 
 #include <QAbstractTableModel>
@@ -11,7 +12,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTableView>
@@ -56,18 +56,6 @@ public:
 private:
     const QList<ImportRow>* rows_ = nullptr;
 };
-
-namespace {
-
-QString columnLetter(int column)
-{
-    QString name;
-    for (int c = column + 1; c > 0; c = (c - 1) / 26)
-        name.prepend(QChar(u'A' + (c - 1) % 26));
-    return name;
-}
-
-} // namespace
 
 Tfrm_exceltogrid::Tfrm_exceltogrid(FormContext context, QWidget* parent)
     : BaseDialog(parent)
@@ -164,7 +152,7 @@ bool Tfrm_exceltogrid::openFile(const QString& path)
             box->clear();
             box->addItem(u"(无)"_s, -1);
             for (int c = 0; c < headings.size(); ++c)
-                box->addItem(columnLetter(c) + u": "_s + headings[c], c);
+                box->addItem(sheetColumnName(c) + u": "_s + headings[c], c);
             box->setCurrentIndex(qMax(0, box->findData(mapping.columns[size_t(f)])));
         }
         filling_ = false;
@@ -225,30 +213,16 @@ void Tfrm_exceltogrid::startImport()
 {
     if (preview_.rows.isEmpty() || isImporting()) return;
     save_->setEnabled(false);
-    auto* progress = new QProgressDialog(u"操作中,请稍候..."_s, u"取消"_s, 0, 100, this);
-    progress->setWindowTitle(u"进度条"_s);
-    progress->setWindowModality(Qt::WindowModal);
-    progress->setMinimumDuration(0);
-    progress->setAutoClose(false);
-    progress->setAutoReset(false);
-    progress->setValue(0);
-    progress_ = progress;
-    connect(progress, &QProgressDialog::canceled, this, &Tfrm_exceltogrid::cancelImport);
-
+    progress_ = showJobProgress(this, job_, true);
     const QList<ImportRow> rows = preview_.rows;
-    QPointer<QProgressDialog> bar = progress;
+    QPointer<QProgressDialog> bar = progress_;
     job_->start<ImportOutcome>(
         *context_.db, u"goods-import"_s,
         [rows, bar](JobContext& job) {
             SchemaCatalog catalog(job.db());
             return importGoodsLibrary(
                 job.db(), catalog, rows, [&job] { job.throwIfCancelled(); },
-                [&job, bar](int percent) {
-                    // The bar stops short of 100 until the commit has succeeded.
-                    job.post([bar, percent] {
-                        if (bar) bar->setValue(qMin(percent, 99));
-                    });
-                });
+                [&job, bar](int percent) { postJobProgress(job, bar, percent); });
         },
         {[this](ImportOutcome outcome) {
              const QString detail =
@@ -275,10 +249,7 @@ void Tfrm_exceltogrid::cancelImport()
 
 void Tfrm_exceltogrid::finishImport(const QString& headline, const QString& detail)
 {
-    if (progress_) {
-        progress_->hide();
-        progress_->deleteLater();
-    }
+    closeJobProgress(progress_);
     tell(headline, detail);
     emit importFinished();
 }

@@ -84,6 +84,7 @@ Sheet readXlsSheet(const QString& path)
     unsigned short columns = 0;
     if (freexl_worksheet_dimensions(handle.xls, &rows, &columns) != FREEXL_OK)
         throw SheetError(u"文件已损坏或不完整，无法读取工作表"_s);
+    sheet.merged = xlsMergedRanges(path, sheet.name);
     sheet.rows.reserve(qsizetype(rows));
     for (unsigned int r = 0; r < rows; ++r) {
         QStringList row;

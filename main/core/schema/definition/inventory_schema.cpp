@@ -78,7 +78,9 @@ void addGoods(SchemaDefinition& s)
     s.index(u"goodstype"_s, {u"typecode"_s});
 
     // The system goods library, filled from Excel sheets; chk ticks rows for batch entry,
-    // chk_y marks rows already turned into catalogue rows.
+    // chk_y marks rows already turned into catalogue rows. No index on the name: nothing looks a
+    // library row up by it, and under a natural-language collation each entry would cost an
+    // import of 100,000 rows seconds.
     s.table(u"goods_py"_s)
         .key(u"goodsid"_s)
         .varchar(u"code"_s)
@@ -91,7 +93,6 @@ void addGoods(SchemaDefinition& s)
         .bit(u"chk"_s)
         .bit(u"chk_y"_s)
         .varchar(u"flag"_s);
-    s.index(u"goods_py"_s, {u"goodsname"_s});
     s.index(u"goods_py"_s, {u"chk_y"_s});
 
     // The goods list depends on this column order: its default search field is found by position.
