@@ -54,7 +54,8 @@ protected:
     }
     void TearDown() override
     {
-        if (!extraPgDatabase_.isEmpty()) dropPg(extraPgDatabase_);
+        for (const QString& name : extraPgDatabases_)
+            dropPg(name);
     }
 
     ConnectionSettings settings() const { return scratch_->settings(); }
@@ -80,7 +81,7 @@ protected:
     {
         ConnectionSettings s = settings();
         s.databaseName = u"restored_%1"_s.arg(QRandomGenerator::global()->generate());
-        if (GetParam() == Backend::Postgres) extraPgDatabase_ = s.databaseName;
+        if (GetParam() == Backend::Postgres) extraPgDatabases_ << s.databaseName;
         return s;
     }
 
@@ -104,10 +105,16 @@ protected:
         ConnectionSettings maintenance = settings();
         maintenance.databaseName = u"postgres"_s;
         Database server(maintenance, {}, u"staging-count"_s);
-        return server
-            .scalar(
-                u"SELECT COUNT(*) FROM pg_database WHERE datname LIKE '%\\_restore\\_%' OR datname LIKE '%\\_old\\_%'"_s)
-            .toInt();
+        // Only the staging names of this test's databases: other tests restore at the same time.
+        int left = 0;
+        for (const QString& name : QStringList{settings().databaseName} + extraPgDatabases_) {
+            const QString prefix = name.left(30).toLower();
+            left += server
+                        .scalar(u"SELECT COUNT(*) FROM pg_database WHERE datname LIKE ? OR datname LIKE ?"_s,
+                                {prefix + u"\\_restore\\_%"_s, prefix + u"\\_old\\_%"_s})
+                        .toInt();
+        }
+        return left;
     }
 
     void dropPg(const QString& name)
@@ -124,7 +131,7 @@ protected:
     std::unique_ptr<ScratchDatabase> scratch_;
     DatabaseFingerprint original_;
     QTemporaryDir backups_;
-    QString extraPgDatabase_;
+    QStringList extraPgDatabases_;
 };
 
 TEST_P(BackupEngineTest, ARestoreReproducesTheDatabaseInPlaceAndAsANewOne)
