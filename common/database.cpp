@@ -1,5 +1,8 @@
 #include "common/database.h"
 
+#include "common/database_name.h"
+#include "common/server_catalog.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlDriver>
@@ -198,8 +201,11 @@ void Database::createServerDatabase(const ConnectionSettings& settings)
     ConnectionSettings maintenance = settings;
     maintenance.databaseName = u"postgres"_s;
     const QString name = settings.databaseName.trimmed();
-    if (name.isEmpty()) throw DbError(u"数据库名不能为空"_s);
+    if (const auto problem = databaseNameProblem(name, settings.backend)) throw DbError(*problem);
     Database server(maintenance, {}, u"maintenance"_s);
+    // Asked, not inferred from a failed CREATE: a creation can fail for many other reasons.
+    if (server.scalar(ServerCatalog::existsQuery(), {name}).isValid())
+        throw DbError(u"数据库“%1”已经存在"_s.arg(name));
     server.execute(u"CREATE DATABASE "_s + SqlDialect::quoted(name) +
                    u" ENCODING 'UTF8' TEMPLATE template0"_s);
 }

@@ -1,28 +1,27 @@
+#include "common/qt_translations.h"
 #include "dblink/database_commands.h"
+#include "dblink/tform1.h"
+#include "dbtools_ui/help_without_display.h"
 #include "main/core/security/password_source.h"
+#include "main/core/windows/admin_password_dialog.h"
 
+#include <QApplication>
 #include <QCommandLineParser>
-#include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
 
-int main(int argc, char* argv[])
+namespace {
+
+// The command line without a window: creating or upgrading the database of cl.ini.
+int runCommand(int argc, char* argv[], QCommandLineParser& parser, const QCommandLineOption& create,
+               const cl::AdminPasswordOptions& password)
 {
     QCoreApplication app(argc, argv);
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        u"Database connection setup. Uses the odbc section of clini/cl.ini beside the program."_s);
-    parser.addHelpOption();
-    const QCommandLineOption create(u"create-database"_s,
-                                    u"Create a new database with the whole schema and the administrator."_s);
-    const QCommandLineOption upgrade(u"upgrade-database"_s, u"Bring the database to the current schema."_s);
-    parser.addOptions({create, upgrade});
-    const cl::AdminPasswordOptions password;
-    password.addTo(parser);
     parser.process(app);
-
     QTextStream out(stdout);
     const QString programDir = QCoreApplication::applicationDirPath();
     if (parser.isSet(create)) {
@@ -36,7 +35,48 @@ int main(int argc, char* argv[])
         }
         return cl::createDatabaseCommand(programDir, choice.password.value_or(QString()), out);
     }
-    if (parser.isSet(upgrade)) return cl::upgradeDatabaseCommand(programDir, out);
-    out << parser.helpText();
-    return 2;
+    return cl::upgradeDatabaseCommand(programDir, out);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        u"Database connection setup. Uses the odbc section of clini/cl.ini beside the program; without "
+        u"options it opens the setup window."_s);
+    parser.addHelpOption();
+    const QCommandLineOption create(u"create-database"_s,
+                                    u"Create a new database with the whole schema and the administrator."_s);
+    const QCommandLineOption upgrade(u"upgrade-database"_s, u"Bring the database to the current schema."_s);
+    parser.addOptions({create, upgrade});
+    const cl::AdminPasswordOptions password;
+    password.addTo(parser);
+    cl::showHelpWithoutDisplayIfAsked(parser, argc, argv);
+    if (parser.isSet(create) || parser.isSet(upgrade))
+        return runCommand(argc, argv, parser, create, password);
+
+    QApplication app(argc, argv);
+    cl::installChineseQtTranslations(app);
+    parser.process(app);
+    cl::Tform1::Hooks hooks;
+    hooks.prompter = cl::Prompter::standard(nullptr);
+    hooks.askAdminPassword = [](QWidget* parent) -> std::optional<QString> {
+        cl::AdminPasswordDialog dialog(parent);
+        if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+        return dialog.password();
+    };
+    hooks.startProgram = [](const QString& program) {
+        return QFileInfo(program).isExecutable() &&
+               QProcess::startDetached(program, {}, QFileInfo(program).absolutePath());
+    };
+    int result = 0;
+    {
+        cl::Tform1 window(QApplication::applicationDirPath(), hooks);
+        window.setWindowFlag(Qt::WindowStaysOnTopHint);
+        window.exec();
+        window.offerMainProgram();
+    }
+    return result;
 }

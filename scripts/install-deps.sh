@@ -10,7 +10,7 @@ packages=(
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n libxkbcommon-dev libgl-dev
   libfreexl-dev libgsf-1-dev libxlsxwriter-dev libkainjow-mustache-dev libzip-dev libsodium-dev libpcsclite-dev libjpeg-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  postgresql postgresql-client sqlite3 locales
+  postgresql postgresql-client sqlite3 libsqlite3-dev locales
   xvfb xauth xdotool imagemagick fonts-noto-cjk socat poppler-utils
 )
 

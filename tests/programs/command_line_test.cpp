@@ -52,6 +52,9 @@ TEST(CommandLine, EveryProgramShowsItsHelpWithoutADisplay)
         {QStringLiteral(CL_DBLINK), {u"--create-database"_s, u"--admin-password-stdin"_s}},
         {QStringLiteral(CL_NUMBERING_WORKER), {}},
         {QStringLiteral(CL_NOTICE_PROBE), {}},
+        {QStringLiteral(CL_BACKUP), {u"--backup-now"_s, u"--minimised"_s}},
+        {QStringLiteral(CL_DBRESTORE), {}},
+        {QStringLiteral(CL_SETUPCFG), {}},
     };
     for (const auto& p : programs) {
         const Finished run = runWithoutDisplay(p.program, {u"--help"_s});

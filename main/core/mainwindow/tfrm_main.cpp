@@ -13,11 +13,14 @@
 
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProcess>
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolButton>
@@ -42,6 +45,10 @@ MainWindowHooks MainWindowHooks::standard()
     hooks.warn = [](const QString& text) { QMessageBox::warning(nullptr, u"警告"_s, text); };
     hooks.inform = [](const QString& text) { QMessageBox::information(nullptr, u"提示"_s, text); };
     hooks.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    hooks.startProgram = [](const QString& program) {
+        return QFileInfo(program).isExecutable() &&
+               QProcess::startDetached(program, {}, QFileInfo(program).absolutePath());
+    };
     return hooks;
 }
 
@@ -107,6 +114,16 @@ void Tfrm_main::wireOwnCommands()
     catalogue_.find(u"退出系统"_s)->action = [this] {
         if (hooks_.confirm(u"询问"_s, u"确认退出本软件吗？"_s)) close();
     };
+    // Backup and restore are programs of their own, which go on when this one ends.
+    const auto starts = [this](const QString& relativePath) {
+        return [this, relativePath] {
+            const QString program = runner_.environment().programDir + u'/' + relativePath;
+            if (!hooks_.startProgram || !hooks_.startProgram(program))
+                hooks_.warn(u"无法启动程序：%1"_s.arg(QDir::toNativeSeparators(program)));
+        };
+    };
+    catalogue_.find(u"数据备份"_s)->action = starts(u"clbackup/Backup"_s);
+    catalogue_.find(u"数据恢复"_s)->action = starts(u"dbrestore"_s);
     catalogue_.find(u"打开COM口"_s)->action = [this] { openSerialPort(); };
     catalogue_.find(u"关闭COM口"_s)->action = [this] { closeSerialPort(); };
 }

@@ -30,6 +30,8 @@ struct MainWindowHooks {
     std::function<void(const QString& text)> inform;
     std::function<bool(const QUrl&)> openUrl;
     std::function<void()> announceDownline; // the operator left the program (set by the program)
+    // Starts another program of the system on its own (backup, restore); false when it could not.
+    std::function<bool(const QString& program)> startProgram;
 
     static MainWindowHooks standard();
 };

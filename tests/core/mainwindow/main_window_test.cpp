@@ -37,7 +37,8 @@ const QString kInitialise = u"对不起,您没有权限编辑！请与系统管�
 const QString kSendSms = u"对不起,您没权限发送短信!请与系统管理员联系!"_s;
 
 // The main window's own commands act at once instead of opening a window.
-const QStringList kOwnCommands{u"使用说明"_s, u"退出系统"_s, u"打开COM口"_s, u"关闭COM口"_s};
+const QStringList kOwnCommands{u"使用说明"_s,  u"退出系统"_s, u"打开COM口"_s,
+                               u"关闭COM口"_s, u"数据备份"_s, u"数据恢复"_s};
 
 // An operator of the group "收银", which may sell parts and nothing else.
 class MainWindowTest : public cl::test::DatabaseTest {
@@ -104,6 +105,10 @@ protected:
         hooks.warn = [this](const QString& text) { told << text; };
         hooks.inform = [this](const QString& text) { told << text; };
         hooks.openUrl = [](const QUrl&) { return true; };
+        hooks.startProgram = [this](const QString& program) {
+            started << program;
+            return programsStart;
+        };
         hooks.announceDownline = [this] { announced << u"Report:mydownline"_s; };
         window =
             std::make_unique<cl::Tfrm_main>(std::move(commands), environment, serialSettings, serial, hooks);
@@ -126,6 +131,8 @@ protected:
     QStringList opened;
     QStringList told;
     QStringList announced;
+    QStringList started;
+    bool programsStart = true;
 };
 
 TEST_P(MainWindowTest, RefusedCommandShowsItsTextAndOpensNothingFromMenuGroupBarAndPicture)
@@ -202,7 +209,11 @@ TEST_P(MainWindowTest, EveryCommandWithoutItsRightIsRefusedWithItsText)
     for (const QString& id : open)
         EXPECT_EQ(window->runCommand(id), cl::CommandRunner::Outcome::Done) << id.toStdString();
     EXPECT_TRUE(told.isEmpty());
-    EXPECT_EQ(opened, open);
+    // Backup and restore start programs of their own instead of a window.
+    QStringList windows = open;
+    windows.removeAll(u"数据备份"_s);
+    windows.removeAll(u"数据恢复"_s);
+    EXPECT_EQ(opened, windows);
 }
 
 TEST_P(MainWindowTest, MenuHoldsEveryCommandInItsPlace)
@@ -422,6 +433,20 @@ TEST_P(MainWindowTest, ExitAsksThenLeavesTheProgramOnce)
     window->close(); // a second close leaves nothing twice
     EXPECT_EQ(announced.size(), 1);
     EXPECT_EQ(db().scalar(u"SELECT COUNT(*) FROM journal WHERE modul = '用户退出系统'"_s).toInt(), 1);
+}
+
+TEST_P(MainWindowTest, BackupAndRestoreStartTheirProgramsBesideThisOne)
+{
+    makeWindow();
+    window->start();
+    window->findChild<QAction*>(u"act:数据备份"_s)->trigger();
+    window->findChild<QAction*>(u"act:数据恢复"_s)->trigger();
+    const QString dir = scratch().programDir();
+    EXPECT_EQ(started, (QStringList{dir + u"/clbackup/Backup"_s, dir + u"/dbrestore"_s}));
+    EXPECT_TRUE(told.isEmpty());
+    programsStart = false;
+    window->runCommand(u"数据恢复"_s);
+    EXPECT_EQ(told, QStringList{u"无法启动程序：%1"_s.arg(QDir::toNativeSeparators(dir + u"/dbrestore"_s))});
 }
 
 CL_INSTANTIATE_FOR_BACKENDS(MainWindowTest);
