@@ -1,5 +1,7 @@
 #include "common/sql_dialect.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <stdexcept>
 #include <string>
 
@@ -92,36 +94,39 @@ QString SqlDialect::startsWith(const QString& expression, const QString& fromPla
 
 int SqlDialect::textRowsPerInsert() const
 {
-    // The SQLite driver looks each value's name up among all of the statement's: fewer bind faster.
-    return backend_ == Backend::Sqlite ? 25 : 5000;
+    return 5000;
 }
 
-QString SqlDialect::textRowsInsert(const QString& checkedTable, const QStringList& checkedColumns,
-                                   qsizetype rowCount) const
+QString SqlDialect::textRowsInsert(const QString& checkedTable, const QStringList& checkedColumns) const
 {
     QStringList quotedColumns;
-    for (const QString& column : checkedColumns)
-        quotedColumns << quoted(column);
-    QString statement =
-        u"INSERT INTO "_s + quoted(checkedTable) + u" ("_s + quotedColumns.join(u", "_s) + u") "_s;
-    if (backend_ == Backend::Postgres) {
-        const QStringList arrays(checkedColumns.size(), u"CAST(? AS TEXT[])"_s);
-        return statement + u"SELECT * FROM unnest("_s + arrays.join(u", "_s) + u")"_s;
+    QStringList sources;
+    for (qsizetype c = 0; c < checkedColumns.size(); ++c) {
+        quotedColumns << quoted(checkedColumns[c]);
+        sources << (backend_ == Backend::Postgres ? u"CAST(? AS TEXT[])"_s
+                                                  : u"json_extract(value, '$[%1]')"_s.arg(c));
     }
-    const QString tuple = u"("_s + QStringList(checkedColumns.size(), u"?"_s).join(u", "_s) + u")"_s;
-    return statement + u"VALUES "_s + QStringList(rowCount, tuple).join(u", "_s);
+    const QString statement =
+        u"INSERT INTO "_s + quoted(checkedTable) + u" ("_s + quotedColumns.join(u", "_s) + u") "_s;
+    if (backend_ == Backend::Postgres)
+        return statement + u"SELECT * FROM unnest("_s + sources.join(u", "_s) + u")"_s;
+    return statement + u"SELECT "_s + sources.join(u", "_s) + u" FROM json_each(?)"_s;
 }
 
 QVariantList SqlDialect::textRowsValues(const QList<QStringList>& rows, qsizetype columnCount) const
 {
-    QVariantList values;
     if (backend_ == Backend::Sqlite) {
-        for (const QStringList& row : rows)
+        QJsonArray table;
+        for (const QStringList& row : rows) {
+            QJsonArray cells;
             for (qsizetype c = 0; c < columnCount; ++c)
-                values << row.value(c);
-        return values;
+                cells.append(row.value(c));
+            table.append(cells);
+        }
+        return {QString::fromUtf8(QJsonDocument(table).toJson(QJsonDocument::Compact))};
     }
     // Array literals: every element double-quoted, its quotes and backslashes escaped.
+    QVariantList values;
     for (qsizetype c = 0; c < columnCount; ++c) {
         QString literal = u"{"_s;
         for (qsizetype r = 0; r < rows.size(); ++r) {

@@ -95,12 +95,11 @@ public:
     static QVariantList prefixBounds(const QString& prefix);
 
     // Appending many rows of text values: each statement of textRowsInsert() takes at most
-    // textRowsPerInsert() rows, bound to textRowsValues(those rows). PostgreSQL gets one array
-    // per column (its parser reads an array literal far faster than thousands of bound values);
-    // SQLite a multi-row VALUES list. Every row has one text per column.
+    // textRowsPerInsert() rows, bound to textRowsValues(those rows), whatever their number. The
+    // rows travel as one value per column (PostgreSQL: arrays) or one in all (SQLite: JSON), which
+    // both parse far faster than thousands of bound values. Every row has one text per column.
     int textRowsPerInsert() const;
-    QString textRowsInsert(const QString& checkedTable, const QStringList& checkedColumns,
-                           qsizetype rowCount) const;
+    QString textRowsInsert(const QString& checkedTable, const QStringList& checkedColumns) const;
     QVariantList textRowsValues(const QList<QStringList>& rows, qsizetype columnCount) const;
 
     // Whether a failure's driver code says a unique index refused the row (a unique or primary

@@ -172,7 +172,7 @@ ImportOutcome importGoodsLibrary(Database& db, SchemaCatalog& catalog, const QLi
     QStringList ids;
     const auto flush = [&] {
         if (pending.isEmpty()) return;
-        db.execute(db.dialect().textRowsInsert(u"goods_py"_s, columns, pending.size()),
+        db.execute(db.dialect().textRowsInsert(u"goods_py"_s, columns),
                    db.dialect().textRowsValues(pending, columns.size()));
         pending.clear();
     };
