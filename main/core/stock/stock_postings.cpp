@@ -277,17 +277,17 @@ void StockPostings::postTransfer(const QString& transferId)
     });
 }
 
-void StockPostings::postQuantityCount(const QString& countId)
+template <typename ChangeOf>
+void StockPostings::postCount(const QString& document, const QString& countId, ChangeOf changeOf)
 {
     guarded(u"审核异常，请重新审核"_s, [&] {
         Database& db = work_.db();
-        const Header header{u"numberlossoverprimary"_s, u"numberlossoverprimaryid"_s,
-                            u"此单已审核过，不能重复审核"_s};
+        const QString primary = document + u"primary"_s;
+        const QString secondary = document + u"secondary"_s;
+        const Header header{primary, primary + u"id"_s, u"此单已审核过，不能重复审核"_s};
         lockHeader(header, countId);
         const QList<Line> lines = readLines(
-            db,
-            u"SELECT * FROM numberlossoversecondary WHERE numberlossoverprimaryid = ? AND verify = '' "
-            u"ORDER BY numberlossoversecondaryid"_s,
+            db, u"SELECT * FROM %1 WHERE %2id = ? AND verify = '' ORDER BY %1id"_s.arg(secondary, primary),
             {countId});
         StockRows rows(work_);
         rows.lockGoods(goodsOf(lines));
@@ -296,41 +296,27 @@ void StockPostings::postQuantityCount(const QString& countId)
             if (!row)
                 throw StockPostingFailed(kMissingBatchText,
                                          batchDetail(line.text(u"goodsname"_s), line.text(u"storage"_s)));
-            // Applied to the batch as it is now, so movements since the count stay counted.
-            const Money delta = line.number(u"overnumber"_s) - line.number(u"lossnumber"_s);
-            rows.change(row->id, {delta, Money(), std::nullopt, std::nullopt});
-            db.execute(
-                u"UPDATE numberlossoversecondary SET verify = '√' WHERE numberlossoversecondaryid = ?"_s,
-                {line.text(u"numberlossoversecondaryid"_s)});
+            rows.change(row->id, changeOf(line));
+            db.execute(u"UPDATE %1 SET verify = '√' WHERE %1id = ?"_s.arg(secondary),
+                       {line.text(secondary + u"id"_s)});
         }
         markHeader(header, countId);
     });
 }
 
+void StockPostings::postQuantityCount(const QString& countId)
+{
+    // Applied to the batch as it is now, so movements since the count stay counted.
+    postCount(u"numberlossover"_s, countId, [](const Line& line) {
+        return StockChange{line.number(u"overnumber"_s) - line.number(u"lossnumber"_s), Money(), std::nullopt,
+                           std::nullopt};
+    });
+}
+
 void StockPostings::postCostCount(const QString& countId)
 {
-    guarded(u"审核异常，请重新审核"_s, [&] {
-        Database& db = work_.db();
-        const Header header{u"moneylossoverprimary"_s, u"moneylossoverprimaryid"_s,
-                            u"此单已审核过，不能重复审核"_s};
-        lockHeader(header, countId);
-        const QList<Line> lines = readLines(
-            db,
-            u"SELECT * FROM moneylossoversecondary WHERE moneylossoverprimaryid = ? AND verify = '' "
-            u"ORDER BY moneylossoversecondaryid"_s,
-            {countId});
-        StockRows rows(work_);
-        rows.lockGoods(goodsOf(lines));
-        for (const Line& line : lines) {
-            const auto row = rows.lock(line.text(u"stockid"_s));
-            if (!row)
-                throw StockPostingFailed(kMissingBatchText,
-                                         batchDetail(line.text(u"goodsname"_s), line.text(u"storage"_s)));
-            rows.change(row->id, {Money(), Money(), line.number(u"aftermoney"_s), std::nullopt});
-            db.execute(u"UPDATE moneylossoversecondary SET verify = '√' WHERE moneylossoversecondaryid = ?"_s,
-                       {line.text(u"moneylossoversecondaryid"_s)});
-        }
-        markHeader(header, countId);
+    postCount(u"moneylossover"_s, countId, [](const Line& line) {
+        return StockChange{Money(), Money(), line.number(u"aftermoney"_s), std::nullopt};
     });
 }
 

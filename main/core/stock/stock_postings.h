@@ -59,6 +59,10 @@ private:
     void issue(const QString& stockId, Money quantity, const QString& goodsName, const QString& storage,
                const QString& namePrefix);
     template <typename Body> void guarded(const QString& failureHeadline, Body body);
+    // A stock count of `document` ("numberlossover", "moneylossover"): each open line's batch
+    // changes by changeOf(line).
+    template <typename ChangeOf>
+    void postCount(const QString& document, const QString& countId, ChangeOf changeOf);
 
     UnitOfWork& work_;
     SchemaCatalog& catalog_;
