@@ -3,6 +3,8 @@
 #include "common/money.h"
 #include "common/read_snapshot.h"
 
+#include <QSqlRecord>
+
 using namespace Qt::StringLiterals;
 
 namespace cl {
@@ -53,6 +55,20 @@ const QList<DocumentKind> kDocuments{
      -1},
 };
 
+// Every row of a statement, read to the end before the next statement runs: a connection
+// that runs another statement while one is being read loses the rest of the first (PostgreSQL).
+QList<QVariantList> allRows(QSqlQuery query)
+{
+    QList<QVariantList> rows;
+    while (query.next()) {
+        QVariantList row;
+        for (int i = 0; i < query.record().count(); ++i)
+            row << query.value(i);
+        rows << row;
+    }
+    return rows;
+}
+
 QString money(const QVariant& value)
 {
     return Money::fromSqlValue(value).toString(2);
@@ -74,20 +90,19 @@ QStringList journalRows(Database& db, const QString& number, int waterType)
 
 void checkTotals(Database& db, const DocumentKind& kind, QList<CheckFinding>& findings)
 {
-    QSqlQuery q = db.exec(
+    const QList<QVariantList> differing = allRows(db.exec(
         u"SELECT h.%1, h.%2, h.%3, COALESCE(SUM(l.goodssum), 0) FROM %4 h LEFT JOIN %5 l ON l.%1 = h.%1 "
         u"WHERE h.defeasance = '' GROUP BY h.%1, h.%2, h.%3 "
         u"HAVING ABS(h.%3 - COALESCE(SUM(l.goodssum), 0)) >= 0.005"_s.arg(kind.key, kind.number, kind.total,
-                                                                          kind.header, kind.lines));
-    while (q.next()) {
+                                                                          kind.header, kind.lines)));
+    for (const QVariantList& q : differing) {
         CheckFinding f{u"totals"_s,
                        u"%1 %2 (%3): total %4, its lines add up to %5"_s.arg(
-                           kind.name, q.value(1).toString(), q.value(0).toString(), money(q.value(2)),
-                           money(q.value(3))),
+                           kind.name, q.at(1).toString(), q.at(0).toString(), money(q.at(2)), money(q.at(3))),
                        {}};
         QSqlQuery lines = db.exec(u"SELECT %1, goodsname, goodssum FROM %2 WHERE %3 = ? ORDER BY %1"_s.arg(
                                       kind.lineKey, kind.lines, kind.key),
-                                  {q.value(0)});
+                                  {q.at(0)});
         while (lines.next())
             f.rows << u"line %1 %2: %3"_s.arg(lines.value(0).toString(), lines.value(1).toString(),
                                               money(lines.value(2)));
@@ -100,16 +115,17 @@ void checkTotals(Database& db, const DocumentKind& kind, QList<CheckFinding>& fi
 // and no such row under a number that no posted document of the kind has.
 void checkDocumentJournal(Database& db, const DocumentKind& kind, QList<CheckFinding>& findings)
 {
-    QSqlQuery q = db.exec(u"SELECT h.%1, COUNT(c.CashWaterid) FROM %2 h LEFT JOIN CashWater c "
-                          u"ON c.OriginalOrder = h.%1 AND c.WaterType = ? AND c.defeasance = '' "
-                          u"WHERE h.verify = '√' AND h.defeasance = '' GROUP BY h.%1 "
-                          u"HAVING COUNT(c.CashWaterid) <> 1"_s.arg(kind.number, kind.header),
-                          {kind.waterType});
-    while (q.next()) {
-        const QString number = q.value(0).toString();
+    const QList<QVariantList> differing =
+        allRows(db.exec(u"SELECT h.%1, COUNT(c.CashWaterid) FROM %2 h LEFT JOIN CashWater c "
+                        u"ON c.OriginalOrder = h.%1 AND c.WaterType = ? AND c.defeasance = '' "
+                        u"WHERE h.verify = '√' AND h.defeasance = '' GROUP BY h.%1 "
+                        u"HAVING COUNT(c.CashWaterid) <> 1"_s.arg(kind.number, kind.header),
+                        {kind.waterType}));
+    for (const QVariantList& q : differing) {
+        const QString number = q.at(0).toString();
         findings << CheckFinding{u"cash journal"_s,
                                  u"posted %1 %2 has %3 journal rows of its kind, not 1"_s.arg(
-                                     kind.name, number, q.value(1).toString()),
+                                     kind.name, number, q.at(1).toString()),
                                  journalRows(db, number, kind.waterType)};
     }
     QSqlQuery orphans =
@@ -129,20 +145,21 @@ void checkDocumentJournal(Database& db, const DocumentKind& kind, QList<CheckFin
 // An account-book entry's journal rows add up to its amount, or to nothing once deleted.
 void checkAccountBookJournal(Database& db, QList<CheckFinding>& findings)
 {
-    QSqlQuery q = db.exec(u"SELECT b.AccountBookOrder, b.AccountMoney, b.defeasance, COUNT(c.CashWaterid), "
-                          u"COALESCE(SUM(c.Cash), 0) "
-                          u"FROM AccountBook b LEFT JOIN CashWater c ON c.OriginalOrder = b.AccountBookOrder "
-                          u"AND c.WaterType = 7 "
-                          u"AND c.defeasance = '' GROUP BY b.AccountBookOrder, b.AccountMoney, b.defeasance "
-                          u"HAVING COUNT(c.CashWaterid) = 0 OR ABS(COALESCE(SUM(c.Cash), 0) - "
-                          u"CASE WHEN b.defeasance = '' THEN b.AccountMoney ELSE 0 END) >= 0.005"_s);
-    while (q.next()) {
-        const QString number = q.value(0).toString();
-        const bool deleted = !q.value(2).toString().isEmpty();
+    const QList<QVariantList> differing =
+        allRows(db.exec(u"SELECT b.AccountBookOrder, b.AccountMoney, b.defeasance, COUNT(c.CashWaterid), "
+                        u"COALESCE(SUM(c.Cash), 0) "
+                        u"FROM AccountBook b LEFT JOIN CashWater c ON c.OriginalOrder = b.AccountBookOrder "
+                        u"AND c.WaterType = 7 "
+                        u"AND c.defeasance = '' GROUP BY b.AccountBookOrder, b.AccountMoney, b.defeasance "
+                        u"HAVING COUNT(c.CashWaterid) = 0 OR ABS(COALESCE(SUM(c.Cash), 0) - "
+                        u"CASE WHEN b.defeasance = '' THEN b.AccountMoney ELSE 0 END) >= 0.005"_s));
+    for (const QVariantList& q : differing) {
+        const QString number = q.at(0).toString();
+        const bool deleted = !q.at(2).toString().isEmpty();
         findings << CheckFinding{
             u"cash journal"_s,
             u"account-book entry %1 (%2%3): its journal rows add up to %4"_s.arg(
-                number, money(q.value(1)), deleted ? u", deleted"_s : QString(), money(q.value(4))),
+                number, money(q.at(1)), deleted ? u", deleted"_s : QString(), money(q.at(4))),
             journalRows(db, number, 7)};
     }
     QSqlQuery orphans =
@@ -159,13 +176,13 @@ void checkAccountBookJournal(Database& db, QList<CheckFinding>& findings)
 void checkNumbers(Database& db, const QString& name, const QString& table, const QString& key,
                   const QString& number, QList<CheckFinding>& findings)
 {
-    QSqlQuery q =
-        db.exec(u"SELECT %1 FROM %2 WHERE %1 <> '' GROUP BY %1 HAVING COUNT(*) > 1"_s.arg(number, table));
-    while (q.next()) {
+    const QList<QVariantList> repeated = allRows(
+        db.exec(u"SELECT %1 FROM %2 WHERE %1 <> '' GROUP BY %1 HAVING COUNT(*) > 1"_s.arg(number, table)));
+    for (const QVariantList& q : repeated) {
         CheckFinding f{
-            u"numbers"_s, u"%1 number %2 is used more than once"_s.arg(name, q.value(0).toString()), {}};
+            u"numbers"_s, u"%1 number %2 is used more than once"_s.arg(name, q.at(0).toString()), {}};
         QSqlQuery rows =
-            db.exec(u"SELECT %1 FROM %2 WHERE %3 = ? ORDER BY %1"_s.arg(key, table, number), {q.value(0)});
+            db.exec(u"SELECT %1 FROM %2 WHERE %3 = ? ORDER BY %1"_s.arg(key, table, number), {q.at(0)});
         while (rows.next())
             f.rows << table + u' ' + rows.value(0).toString();
         findings << f;
