@@ -93,6 +93,17 @@ TEST_P(AccountBookServiceTest, ChangingTheAmountChangesItsJournalRowOnly)
     EXPECT_EQ(column(u"SELECT Cash FROM CashWater WHERE CashWaterid = 'CWX'"_s).value(0).toDouble(), 99.0);
 }
 
+TEST_P(AccountBookServiceTest, AChangeGivesAnEntryItsMissingJournalRowBack)
+{
+    if (IsSkipped()) return;
+    AccountBookEntry e = newEntry(kExpenseText, "50");
+    service().add(e);
+    db().execute(u"DELETE FROM CashWater WHERE OriginalOrder = ?"_s, {e.order});
+    e.amount = *cl::Money::parse(u"30");
+    service().change(e);
+    EXPECT_EQ(journalRows(e.order), QStringList{u"-30.00|0|"_s});
+}
+
 TEST_P(AccountBookServiceTest, AFailingJournalWriteStoresNothing)
 {
     if (IsSkipped()) return;
