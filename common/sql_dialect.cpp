@@ -44,6 +44,20 @@ QString SqlDialect::beginTransaction() const
     return backend_ == Backend::Sqlite ? u"BEGIN IMMEDIATE"_s : u"BEGIN"_s;
 }
 
+QStringList SqlDialect::beginReadOnlySnapshot() const
+{
+    // SQLite in WAL mode: a deferred transaction reads one snapshot from its first read on; the
+    // connection refuses writes meanwhile.
+    if (backend_ == Backend::Sqlite) return {u"PRAGMA query_only = ON"_s, u"BEGIN DEFERRED"_s};
+    return {u"BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY"_s};
+}
+
+QStringList SqlDialect::endReadOnlySnapshot() const
+{
+    if (backend_ == Backend::Sqlite) return {u"ROLLBACK"_s, u"PRAGMA query_only = OFF"_s};
+    return {u"ROLLBACK"_s};
+}
+
 QString SqlDialect::lockTableExclusive(const QString& checkedTable) const
 {
     if (backend_ == Backend::Sqlite) return {};

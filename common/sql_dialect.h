@@ -59,6 +59,11 @@ public:
     // Starts a writing transaction. On SQLite it takes the write lock at once, so a
     // document save never deadlocks half-way with another workstation.
     QString beginTransaction() const;
+    // Start a transaction that only reads, from one consistent snapshot of the database, and
+    // takes no lock that would keep writers waiting (a check of a database in use); and end it,
+    // writing nothing.
+    QStringList beginReadOnlySnapshot() const;
+    QStringList endReadOnlySnapshot() const;
 
     // Locks a table against other writers until the end of the current transaction.
     // Empty on SQLite, whose writing transaction already holds the database's write lock.

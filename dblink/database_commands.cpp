@@ -1,6 +1,7 @@
 #include "dblink/database_commands.h"
 
 #include "common/cl_ini.h"
+#include "main/core/check/database_check.h"
 #include "main/core/schema/new_database.h"
 #include "main/core/schema/schema_upgrade.h"
 #include "main/core/schema/upgrade_steps.h"
@@ -79,6 +80,29 @@ int upgradeDatabaseCommand(const QString& programDir, QTextStream& out)
         out << "failed: " << error.message() << '\n' << error.detail() << '\n';
         return 1;
     }
+}
+
+int checkDatabaseCommand(const QString& programDir, QTextStream& out)
+{
+    const ConnectionSettings settings = ClIni::load(programDir).connection();
+    QElapsedTimer timer;
+    timer.start();
+    QList<CheckFinding> findings;
+    try {
+        Database db(settings, programDir, u"dblink"_s);
+        findings = checkDatabase(db);
+    } catch (const DbError& error) {
+        out << "failed: " << error.message() << '\n' << error.detail() << '\n';
+        return 2;
+    }
+    printFindings(findings, out);
+    out << describe(settings, programDir) << ": ";
+    if (findings.isEmpty())
+        out << "no differences";
+    else
+        out << findings.size() << (findings.size() == 1 ? " difference" : " differences");
+    out << ", checked in " << timer.elapsed() << " ms\n";
+    return findings.isEmpty() ? 0 : 1;
 }
 
 } // namespace cl

@@ -16,14 +16,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The command line without a window: creating or upgrading the database of cl.ini.
+// The command line without a window: creating, upgrading or checking the database of cl.ini.
 int runCommand(int argc, char* argv[], QCommandLineParser& parser, const QCommandLineOption& create,
-               const cl::AdminPasswordOptions& password)
+               const QCommandLineOption& check, const cl::AdminPasswordOptions& password)
 {
     QCoreApplication app(argc, argv);
     parser.process(app);
     QTextStream out(stdout);
     const QString programDir = QCoreApplication::applicationDirPath();
+    if (parser.isSet(check)) return cl::checkDatabaseCommand(programDir, out);
     if (parser.isSet(create)) {
         QFile standardInput;
         // Unbuffered: only the password's line is taken from standard input.
@@ -50,12 +51,16 @@ int main(int argc, char* argv[])
     const QCommandLineOption create(u"create-database"_s,
                                     u"Create a new database with the whole schema and the administrator."_s);
     const QCommandLineOption upgrade(u"upgrade-database"_s, u"Bring the database to the current schema."_s);
-    parser.addOptions({create, upgrade});
+    const QCommandLineOption check(
+        u"check-database"_s,
+        u"Check the database read-only (stock against its movements, document totals, cash-journal rows, "
+        u"document numbers, lines without header); prints every difference, exit code 1 when there is any."_s);
+    parser.addOptions({create, upgrade, check});
     const cl::AdminPasswordOptions password;
     password.addTo(parser);
     cl::showHelpWithoutDisplayIfAsked(parser, argc, argv);
-    if (parser.isSet(create) || parser.isSet(upgrade))
-        return runCommand(argc, argv, parser, create, password);
+    if (parser.isSet(create) || parser.isSet(upgrade) || parser.isSet(check))
+        return runCommand(argc, argv, parser, create, check, password);
 
     QApplication app(argc, argv);
     cl::installChineseQtTranslations(app);

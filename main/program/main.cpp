@@ -1,4 +1,5 @@
 #include "common/qt_translations.h"
+#include "main/core/cash/cash_commands.h"
 #include "main/core/core_commands.h"
 #include "main/core/customers/customer_commands.h"
 #include "main/core/framework/guarded_application.h"
@@ -147,6 +148,7 @@ int main(int argc, char* argv[])
     cl::registerRepairItemCommands(commands);
     cl::registerCustomerCommands(commands);
     cl::registerStockCommands(commands);
+    cl::registerCashCommands(commands);
     cl::Tfrm_main window(std::move(commands), environment,
                          {dm.ini().commPort(), dm.ini().openCommPortAtStart()}, dm.serial(), hooks);
     window.start();

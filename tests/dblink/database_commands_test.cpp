@@ -87,6 +87,28 @@ TEST_P(DatabaseCommandsTest, UpgradeOfAMissingDatabaseFails)
     EXPECT_TRUE(output.startsWith(u"failed"_s));
 }
 
+TEST_P(DatabaseCommandsTest, TheCheckSaysWhatDiffersInItsExitCode)
+{
+    const QString programDir = dir.path();
+    EXPECT_EQ(run([&](QTextStream& out) { return cl::checkDatabaseCommand(programDir, out); }), 2);
+    ASSERT_EQ(
+        run([&](QTextStream& out) { return cl::createDatabaseCommand(programDir, u"admin-pw"_s, out); }), 0);
+    EXPECT_EQ(run([&](QTextStream& out) { return cl::checkDatabaseCommand(programDir, out); }), 0)
+        << output.toStdString();
+    EXPECT_TRUE(output.contains(u": no differences, checked in "_s)) << output.toStdString();
+    {
+        cl::Database db(cl::ClIni::load(programDir).connection(), programDir, u"break"_s);
+        db.execute(
+            u"INSERT INTO stock (stockid, goodsid, storage, stocknumber) VALUES ('KC1', 'HP1', '一号库', 5)"_s);
+    }
+    EXPECT_EQ(run([&](QTextStream& out) { return cl::checkDatabaseCommand(programDir, out); }), 1);
+    EXPECT_TRUE(
+        output.startsWith(u"stock: goods HP1 () in 一号库: 5.000 on hand, 0.000 expected (no movements)\n"
+                          u"    stock KC1: 5.000\n"_s))
+        << output.toStdString();
+    EXPECT_TRUE(output.contains(u": 1 difference, checked in "_s)) << output.toStdString();
+}
+
 CL_INSTANTIATE_FOR_BACKENDS(DatabaseCommandsTest);
 
 } // namespace

@@ -49,12 +49,14 @@ TEST(CommandLine, EveryProgramShowsItsHelpWithoutADisplay)
         QStringList mentions;
     } programs[] = {
         {QStringLiteral(CL_MAIN_PROGRAM), {u"--admin-password-stdin"_s, u"--admin-password-file"_s}},
-        {QStringLiteral(CL_DBLINK), {u"--create-database"_s, u"--admin-password-stdin"_s}},
+        {QStringLiteral(CL_DBLINK),
+         {u"--create-database"_s, u"--admin-password-stdin"_s, u"--check-database"_s}},
         {QStringLiteral(CL_NUMBERING_WORKER), {}},
         {QStringLiteral(CL_NOTICE_PROBE), {}},
         {QStringLiteral(CL_BACKUP), {u"--backup-now"_s, u"--minimised"_s}},
         {QStringLiteral(CL_DBRESTORE), {}},
         {QStringLiteral(CL_SETUPCFG), {}},
+        {QStringLiteral(CL_DEMOSHOP), {u"--size"_s, u"--seed"_s, u"three-busy-years"_s}},
     };
     for (const auto& p : programs) {
         const Finished run = runWithoutDisplay(p.program, {u"--help"_s});

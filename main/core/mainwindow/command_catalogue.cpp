@@ -92,7 +92,7 @@ CommandCatalogue CommandCatalogue::standard()
         command(u"会员卡清卡"_s, u"p_ClearCard_edit"_s, QString()),
         command(u"启动自动排号系统"_s, QString(), QString()),
         command(u"关闭自动排号系统"_s, QString(), QString()),
-        command(u"金额流水"_s, u"p_CashWater_view"_s, QString()),
+        withWindowCaption(command(u"金额流水"_s, u"p_CashWater_view"_s, QString()), u"金额流水表"_s),
         command(u"日常账本"_s, u"p_AccountBook_view"_s, u"p_AccountBook_edit"_s),
         command(u"默认值设置"_s, u"p_defaultvalue_edit"_s, QString()),
         command(u"短信参数设置"_s, u"p_SmsSet_edit"_s, QString(), kEditRefusal),

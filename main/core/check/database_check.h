@@ -1,0 +1,38 @@
+#pragma once
+
+#include "common/database.h"
+
+#include <QList>
+#include <QStringList>
+#include <QTextStream>
+
+namespace cl {
+
+// One difference the check found: what is wrong and the rows involved, one text per row.
+struct CheckFinding {
+    QString rule; // "stock", "totals", "cash journal", "numbers", "lines"
+    QString subject;
+    QStringList rows;
+};
+
+// Checks what must hold in every database of this system, in one read-only transaction that
+// writes nothing and keeps no writer waiting, so it may run on a database in use:
+// - the stock of every goods in every location equals its opening stock plus its posted
+//   movements (receipts, sales, requisitions, transfers, stock-count corrections);
+// - purchase and sale totals equal the sum of their lines;
+// - every posted purchase and sale has exactly one live cash-journal row of its kind under its
+//   number, every account-book entry's journal rows add up to its amount (to nothing once it
+//   is deleted), and no purchase, sale or account-book journal row names a document that is
+//   not there;
+// - no document number is used twice;
+// - no document line is without its header.
+// Throws DbError when the database cannot be read.
+QList<CheckFinding> checkDatabase(Database& db);
+
+// Prints the findings, each with its rows indented under it.
+void printFindings(const QList<CheckFinding>& findings, QTextStream& out);
+
+// The stock rule alone, inside the caller's transaction.
+QList<CheckFinding> checkStockBalances(Database& db);
+
+} // namespace cl

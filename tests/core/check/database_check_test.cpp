@@ -1,0 +1,170 @@
+#include "common/money.h"
+#include "common/read_snapshot.h"
+#include "main/core/check/database_check.h"
+#include "main/core/schema/new_database.h"
+#include "tests/core/framework/form_fixture.h"
+#include "tools/demoshop/demo_shop.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A small shop of one month, made by the generator through the services.
+class DatabaseCheckTest : public cl::test::FormWindowTest {
+protected:
+    static cl::demo::ShopSize tinyShop() { return {u"tiny"_s, 12, 6, 2, 1, 3}; }
+    cl::demo::DemoTotals generate(cl::Database& target, quint32 seed)
+    {
+        cl::SchemaCatalog targetCatalog(target);
+        return cl::demo::DemoShop(target, targetCatalog, seed, tinyShop(), QDate(2025, 3, 1)).run();
+    }
+    QStringList rows(const QString& sql)
+    {
+        QSqlQuery q = db().exec(sql);
+        QStringList values;
+        while (q.next()) {
+            QStringList fields;
+            for (int i = 0; i < q.record().count(); ++i)
+                fields << q.value(i).toString();
+            values << fields.join(u'|');
+        }
+        return values;
+    }
+    QString first(const QString& sql) { return db().scalar(sql).toString(); }
+    static QStringList described(const QList<cl::CheckFinding>& findings)
+    {
+        QStringList texts;
+        for (const cl::CheckFinding& f : findings)
+            texts << f.rule + u": "_s + f.subject + u" / "_s + f.rows.join(u" / "_s);
+        return texts;
+    }
+};
+
+TEST_P(DatabaseCheckTest, AGeneratedShopHasEveryKindOfDocumentAndNoDifference)
+{
+    if (IsSkipped()) return;
+    const cl::demo::DemoTotals totals = generate(db(), 1);
+    EXPECT_EQ(totals.goods, 12);
+    EXPECT_EQ(totals.clients, 6);
+    for (const char* kind : {"transfer", "quantity count", "cost count", "account book"})
+        EXPECT_GT(totals.documents.value(QString::fromLatin1(kind)), 0) << kind;
+    EXPECT_GT(totals.documentCount(), 60);
+    EXPECT_EQ(totals.skipped, 0);
+    // Each document was posted on its own business day, through the services.
+    EXPECT_EQ(first(u"SELECT COUNT(*) FROM flittingprimary WHERE verify = '√'"_s).toInt(),
+              totals.documents.value(u"transfer"_s));
+    EXPECT_EQ(first(u"SELECT MIN(flittingorder) FROM flittingprimary"_s).left(9), u"TBD202503"_s);
+    EXPECT_EQ(first(u"SELECT MAX(flittingorder) FROM flittingprimary"_s).left(9), u"TBD202503"_s);
+    EXPECT_EQ(first(u"SELECT COUNT(*) FROM CashWater WHERE WaterType = 7"_s).toInt(),
+              totals.documents.value(u"account book"_s));
+    EXPECT_EQ(described(cl::checkDatabase(db())), QStringList());
+}
+
+TEST_P(DatabaseCheckTest, EveryBrokenRowIsFoundWithTheRowsInvolved)
+{
+    if (IsSkipped()) return;
+    generate(db(), 2);
+    const QString batch = first(u"SELECT MIN(stockid) FROM stock"_s);
+    const QString goods = first(u"SELECT goodsid FROM stock WHERE stockid = '"_s + batch + u"'"_s);
+    const QString entry = first(u"SELECT MIN(AccountBookOrder) FROM AccountBook"_s);
+    const struct {
+        QString breaking;
+        QString expected; // the start of the finding
+    } cases[] = {
+        {u"UPDATE stock SET stocknumber = stocknumber + 1 WHERE stockid = '%1'"_s.arg(batch),
+         u"stock: goods "_s + goods},
+        {u"DELETE FROM CashWater WHERE OriginalOrder = '%1'"_s.arg(entry),
+         u"cash journal: account-book entry "_s + entry},
+        {u"INSERT INTO stockreceiveprimary (stockreceiveprimaryid, stockorder, verify, defeasance, deal) "
+         u"VALUES ('CGDZ1', 'CGD20250301-001', '√', '', 30)"_s,
+         u"cash journal: posted purchase CGD20250301-001 has 0 journal rows"_s},
+        {u"INSERT INTO stockreceivesecondary (stockreceivesecondaryid, stockreceiveprimaryid, goodsname, "
+         u"goodssum, "
+         u"verify) VALUES ('CGDC1', 'CGDZ1', 'x', 30, '')"_s,
+         {}},
+        // A second one: each difference is reported, however many a rule finds.
+        {u"INSERT INTO stockreceiveprimary (stockreceiveprimaryid, stockorder, verify, defeasance, deal) "
+         u"VALUES ('CGDZ2', 'CGD20250301-002', '√', '', 0)"_s,
+         u"cash journal: posted purchase CGD20250301-002 has 0 journal rows"_s},
+        {u"INSERT INTO saleprimary (saleprimaryid, saleorder, verify, defeasance, deal) "
+         u"VALUES ('XSDZ1', 'XSD20250301-001', '√', '', 12)"_s,
+         u"totals: sale XSD20250301-001 (XSDZ1): total 12.00, its lines add up to 0.00"_s},
+        {u"INSERT INTO CashWater (CashWaterid, WaterType, OriginalOrder, Cash, defeasance) "
+         u"VALUES ('CW1', 3, 'XSD20250301-001', 12, ''), ('CW2', 3, 'XSD20250301-001', 12, '')"_s,
+         u"cash journal: posted sale XSD20250301-001 has 2 journal rows"_s},
+        {u"INSERT INTO CashWater (CashWaterid, WaterType, OriginalOrder, Cash, defeasance) "
+         u"VALUES ('CW3', 2, 'CGD19990101-001', 5, '')"_s,
+         u"cash journal: journal row of a purchase names CGD19990101-001"_s},
+        {u"INSERT INTO flittingsecondary (flittingsecondaryid, flittingprimaryid) VALUES ('TBDC1', 'CKDB0')"_s,
+         u"lines: transfer line without its header CKDB0"_s},
+    };
+    QStringList expected;
+    for (const auto& c : cases) {
+        db().execute(c.breaking);
+        if (!c.expected.isEmpty()) expected << c.expected;
+    }
+    const QStringList found = described(cl::checkDatabase(db()));
+    ASSERT_EQ(found.size(), expected.size()) << found.join(u'\n').toStdString();
+    for (const QString& start : expected)
+        EXPECT_EQ(found.filter(start).size(), 1) << start.toStdString() << "\n"
+                                                 << found.join(u'\n').toStdString();
+    // The rows involved: the batch and what it holds, the entry's journal as it now stands.
+    EXPECT_TRUE(found.filter(u"stock: goods "_s + goods).value(0).contains(u"stock "_s + batch + u": "_s));
+    EXPECT_TRUE(found.filter(entry).value(0).endsWith(u"no journal row"_s));
+    EXPECT_TRUE(found.filter(u"has 2"_s).value(0).contains(u"CashWater CW1: 12.00"_s));
+}
+
+TEST_P(DatabaseCheckTest, TheCheckReadsOneSnapshotWritesNothingAndKeepsNoWriterWaiting)
+{
+    if (IsSkipped()) return;
+    std::unique_ptr<cl::Database> other = scratch().connect(u"other"_s);
+    {
+        cl::ReadSnapshot snapshot(db());
+        EXPECT_EQ(first(u"SELECT COUNT(*) FROM CashWater"_s), u"0"_s);
+        other->execute(u"INSERT INTO CashWater (CashWaterid, Cash) VALUES ('CW1', 5)"_s);
+        EXPECT_EQ(first(u"SELECT COUNT(*) FROM CashWater"_s), u"0"_s);
+        EXPECT_THROW(db().execute(u"INSERT INTO CashWater (CashWaterid, Cash) VALUES ('CW2', 5)"_s),
+                     cl::DbError);
+    }
+    EXPECT_EQ(first(u"SELECT COUNT(*) FROM CashWater"_s), u"1"_s);
+    db().execute(u"INSERT INTO CashWater (CashWaterid, Cash) VALUES ('CW3', 5)"_s);
+    EXPECT_EQ(first(u"SELECT COUNT(*) FROM CashWater"_s), u"2"_s);
+}
+
+TEST_P(DatabaseCheckTest, OneSeedMakesTheSameShop)
+{
+    if (IsSkipped()) return;
+    // Numbers, goods, quantities, targets, amounts and plates, as each shop holds them.
+    const QStringList statements{
+        u"SELECT h.flittingorder, l.goodsname, l.flittingnumber, l.flittinginstorage FROM flittingprimary h "
+        u"JOIN flittingsecondary l ON l.flittingprimaryid = h.flittingprimaryid ORDER BY 1"_s,
+        u"SELECT AccountBookOrder, remark, AccountMoney, AccountType FROM AccountBook ORDER BY 1"_s,
+        u"SELECT carcode, clientname, 0, carbrand FROM cararchive ORDER BY 1"_s,
+    };
+    std::vector<QStringList> shops;
+    for (const quint32 seed : {5u, 5u, 6u}) {
+        cl::test::ScratchDatabase fresh(GetParam());
+        std::unique_ptr<cl::Database> target = fresh.connect(u"shop"_s);
+        cl::createNewDatabase(*target, u"pw"_s);
+        generate(*target, seed);
+        QStringList contents;
+        for (const QString& statement : statements) {
+            QSqlQuery q = target->exec(statement);
+            while (q.next())
+                contents << q.value(0).toString() + u'|' + q.value(1).toString() + u'|' +
+                                cl::Money::fromSqlValue(q.value(2)).toString(2) + u'|' +
+                                q.value(3).toString();
+        }
+        shops.push_back(contents);
+    }
+    EXPECT_GT(shops[0].size(), 50);
+    EXPECT_EQ(shops[0], shops[1]);
+    EXPECT_NE(shops[0], shops[2]);
+}
+
+CL_INSTANTIATE_FOR_BACKENDS(DatabaseCheckTest);
+
+} // namespace

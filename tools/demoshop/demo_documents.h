@@ -1,0 +1,38 @@
+#pragma once
+
+#include "common/schema_catalog.h"
+#include "tools/demoshop/demo_names.h"
+
+#include <QStringList>
+
+namespace cl::demo {
+
+// Everything one kind of document needs to make itself: the connection, the generator and
+// the shop's goods.
+struct DemoDay {
+    Database& db;
+    SchemaCatalog& catalog;
+    DemoNames& names;
+    const QStringList& goodsIds;
+};
+
+// One place per kind of document. Each makes one document through its service, saved and
+// posted in its own unit of work, and returns false when there was nothing it could do (no
+// batch with stock left). Throws what the service throws.
+//
+// Purchases (with their returns) and retail sales come here, one function each, once their
+// services exist; until then the shop's stock moves through transfers and stock counts.
+bool makeTransfer(DemoDay& day);
+bool makeQuantityCount(DemoDay& day);
+bool makeCostCount(DemoDay& day);
+bool makeAccountBookEntry(DemoDay& day);
+
+// The kinds in the daily mix: name, weight (share of the day's documents) and maker.
+struct DemoDocumentKind {
+    QString name;
+    int weight;
+    bool (*make)(DemoDay&);
+};
+const QList<DemoDocumentKind>& demoDocumentKinds();
+
+} // namespace cl::demo
