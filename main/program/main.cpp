@@ -6,6 +6,7 @@
 #include "main/core/goods/goods_commands.h"
 #include "main/core/login/tfrm_login.h"
 #include "main/core/mainwindow/tfrm_main.h"
+#include "main/core/purchases/purchase_commands.h"
 #include "main/core/repairitems/repairitem_commands.h"
 #include "main/core/security/password_source.h"
 #include "main/core/settings/settings_commands.h"
@@ -147,6 +148,7 @@ int main(int argc, char* argv[])
     cl::registerRepairItemCommands(commands);
     cl::registerCustomerCommands(commands);
     cl::registerStockCommands(commands);
+    cl::registerPurchaseCommands(commands);
     cl::Tfrm_main window(std::move(commands), environment,
                          {dm.ini().commPort(), dm.ini().openCommPortAtStart()}, dm.serial(), hooks);
     window.start();

@@ -4,6 +4,7 @@
 #include "common/program_clock.h"
 #include "main/core/services/cash_journal.h"
 #include "main/core/services/current_operator.h"
+#include "main/core/services/rights_check.h"
 #include "main/core/services/save_refused.h"
 #include "main/core/stock/stock_postings.h"
 #include "main/core/suppliers/supplier_service.h"
@@ -74,14 +75,19 @@ LineColumns PurchaseService::lineColumns()
     return c;
 }
 
+QString PurchaseService::headerRefusal(const QVariantMap& h)
+{
+    for (const QString& column : {u"stocktype"_s, u"provide"_s, u"buyer"_s, u"receivedate"_s})
+        if (!filled(h, column)) return u"红色字体项目不能为空！"_s;
+    const QString type = h.value(u"stocktype"_s).toString();
+    if (type != kPurchaseReceipt && type != kPurchaseReturn) return u"采购类型非法,请在类型菜单中选择!"_s;
+    return {};
+}
+
 void PurchaseService::check(const Document& document, SaveKind)
 {
-    const QVariantMap& h = document.header;
-    for (const QString& column : {u"stocktype"_s, u"provide"_s, u"buyer"_s, u"receivedate"_s})
-        if (!filled(h, column)) throw SaveRefused(u"红色字体项目不能为空！"_s);
-    const QString type = h.value(u"stocktype"_s).toString();
-    if (type != kPurchaseReceipt && type != kPurchaseReturn)
-        throw SaveRefused(u"采购类型非法,请在类型菜单中选择!"_s);
+    if (const QString refusal = headerRefusal(document.header); !refusal.isEmpty())
+        throw SaveRefused(refusal);
 }
 
 void PurchaseService::post(UnitOfWork& work, const Document& stored)
@@ -113,6 +119,41 @@ std::pair<QString, QString> PurchaseService::journalEntry(const Document& stored
 {
     if (kind == SaveKind::Post) return {u"审核"_s, u"审核单号"_s + stored.number};
     return DocumentService::journalEntry(stored, wasNew, kind);
+}
+
+namespace {
+
+QStringList firstColumn(QSqlQuery query)
+{
+    QStringList values;
+    while (query.next())
+        values << query.value(0).toString();
+    return values;
+}
+
+} // namespace
+
+QStringList PurchaseService::supplierNames()
+{
+    return firstColumn(db().exec(u"SELECT name FROM provide WHERE defeasance = '' ORDER BY provideid"_s));
+}
+
+QStringList PurchaseService::buyerNames()
+{
+    return firstColumn(db().exec(u"SELECT workername FROM worker WHERE defeasance = '' ORDER BY workerid"_s));
+}
+
+QString PurchaseService::defaultStorage(const QString& goodsId)
+{
+    return db().scalar(u"SELECT storage FROM goods WHERE goodsid = ?"_s, {goodsId}).toString();
+}
+
+void PurchaseService::setDefaultStorage(const QString& goodsId, const QString& storage)
+{
+    UnitOfWork work(db());
+    RightsCheck(db(), catalog()).require(u"p_stockreceive_edit");
+    db().execute(u"UPDATE goods SET storage = ? WHERE goodsid = ?"_s, {storage, goodsId});
+    work.commit();
 }
 
 bool PurchaseService::supplierExists(const QString& name)

@@ -19,6 +19,15 @@ public:
     PurchaseService(Database& db, SchemaCatalog& catalog);
 
     static LineColumns lineColumns();
+    // Why a header cannot be saved (a required field empty, an unknown type); empty when it can.
+    static QString headerRefusal(const QVariantMap& header);
+
+    // The names the editor's drop-downs offer: live suppliers and live employees.
+    QStringList supplierNames();
+    QStringList buyerNames();
+    // The goods' default storage location, and storing a new one (with the purchase edit right).
+    QString defaultStorage(const QString& goodsId);
+    void setDefaultStorage(const QString& goodsId, const QString& storage);
 
     // Whether a live supplier of the trimmed name exists.
     bool supplierExists(const QString& name);
