@@ -81,14 +81,43 @@ bool SaleService::stockAllows(Money onHand, Money quantity)
     return onHand >= quantity;
 }
 
+QString SaleService::headerRefusal(const QVariantMap& h)
+{
+    for (const QString& column : {u"saletype"_s, u"workername"_s, u"clientname"_s, u"saledate"_s})
+        if (h.value(column).toString().trimmed().isEmpty()) return u"红色字体项目不能为空！"_s;
+    const QString type = h.value(u"saletype"_s).toString();
+    if (type != kGoodsSale && type != kSaleReturn) return u"销售类型非法,请在类型下拉菜单中选择!"_s;
+    return {};
+}
+
 void SaleService::check(const Document& document, SaveKind)
 {
-    const QVariantMap& h = document.header;
-    for (const QString& column : {u"saletype"_s, u"workername"_s, u"clientname"_s, u"saledate"_s})
-        if (h.value(column).toString().trimmed().isEmpty()) throw SaveRefused(u"红色字体项目不能为空！"_s);
-    const QString type = h.value(u"saletype"_s).toString();
-    if (type != kGoodsSale && type != kSaleReturn)
-        throw SaveRefused(u"销售类型非法,请在类型下拉菜单中选择!"_s);
+    if (const QString refusal = headerRefusal(document.header); !refusal.isEmpty())
+        throw SaveRefused(refusal);
+}
+
+namespace {
+
+QStringList firstColumn(QSqlQuery query)
+{
+    QStringList values;
+    while (query.next())
+        values << query.value(0).toString();
+    return values;
+}
+
+} // namespace
+
+QStringList SaleService::clientNames()
+{
+    return firstColumn(db().exec(
+        u"SELECT clientname FROM client WHERE COALESCE(defeasance, '') <> '√' ORDER BY clientid"_s));
+}
+
+QStringList SaleService::clerkNames()
+{
+    return firstColumn(db().exec(
+        u"SELECT workername FROM worker WHERE defeasance = '' AND state = '正常' ORDER BY workerid"_s));
 }
 
 void SaleService::post(UnitOfWork& work, const Document& stored)

@@ -30,6 +30,12 @@ public:
 
     static LineColumns lineColumns();
 
+    // Why a header cannot be saved (a required field empty, an unknown type); empty when it can.
+    static QString headerRefusal(const QVariantMap& header);
+    // The names the editor's drop-downs offer: live customers, and employees at work.
+    QStringList clientNames();
+    QStringList clerkNames();
+
     // Whether the shop lets `quantity` be sold from a batch holding `onHand`.
     bool stockAllows(Money onHand, Money quantity);
 
