@@ -2,6 +2,7 @@
 
 #include "common/lan_notice.h"
 #include "main/core/framework/editor/document_lines_model.h"
+#include "main/core/framework/editor/document_print.h"
 #include "main/core/framework/editor/editor_fields.h"
 #include "main/core/framework/picker/lookup_combo_box.h"
 #include "main/core/framework/picker/picker_catalogue.h"
@@ -66,6 +67,7 @@ Tfrm_stockreceiveedit::Tfrm_stockreceiveedit(FormContext context, QWidget* paren
     , owe_(new QRadioButton(u"我方欠款"_s))
     , waive_(new QRadioButton(u"对方优惠"_s))
     , history_(new QPushButton(u"引用历史采购单"_s))
+    , print_(new QPushButton(u"采购单打印"_s))
 {
     number_->setReadOnly(true);
     due_->setReadOnly(true);
@@ -78,6 +80,8 @@ Tfrm_stockreceiveedit::Tfrm_stockreceiveedit(FormContext context, QWidget* paren
     waive_->setObjectName(u"rb_favourable"_s);
     owe_->setChecked(true);
     history_->setObjectName(u"btn_history"_s);
+    print_->setObjectName(u"btn_print"_s);
+    buttonRow()->insertWidget(buttonRow()->indexOf(closeButton()), print_);
 
     auto* grid = new QGridLayout;
     FieldGrid fields(grid);
@@ -110,6 +114,7 @@ Tfrm_stockreceiveedit::Tfrm_stockreceiveedit(FormContext context, QWidget* paren
     connect(picker_, &PickerWidget::chosen, this, [this](const QVariantMap& row) { addGoods(row); });
     connect(pickSupplier, &QPushButton::clicked, this, &Tfrm_stockreceiveedit::chooseSupplier);
     connect(history_, &QPushButton::clicked, this, &Tfrm_stockreceiveedit::chooseHistory);
+    connect(print_, &QPushButton::clicked, this, &Tfrm_stockreceiveedit::printDocument);
     connect(paid_, &QLineEdit::textChanged, this, &Tfrm_stockreceiveedit::updateAmounts);
     connect(linesModel(), &DocumentLinesModel::linesEdited, this, &Tfrm_stockreceiveedit::updateAmounts);
     connect(linesModel(), &QAbstractItemModel::modelReset, this, &Tfrm_stockreceiveedit::updateAmounts);
@@ -160,11 +165,17 @@ void Tfrm_stockreceiveedit::showHeader(const Document& document)
     (storedRemainder(h) == Remainder::Waived ? waive_ : owe_)->setChecked(true);
     operatorName_ = text(u"operate"_s);
     updateAmounts();
+    print_->setEnabled(!document.isNew());
 }
 
 Money Tfrm_stockreceiveedit::paid() const
 {
     return Money::parse(paid_->text().trimmed()).value_or(Money()).roundedToCents();
+}
+
+Money Tfrm_stockreceiveedit::due() const
+{
+    return PurchaseService::lineColumns().total(linesModel()->lines(), u"goodssum"_s);
 }
 
 Remainder Tfrm_stockreceiveedit::remainder() const
@@ -174,9 +185,8 @@ Remainder Tfrm_stockreceiveedit::remainder() const
 
 void Tfrm_stockreceiveedit::updateAmounts()
 {
-    const Money due = PurchaseService::lineColumns().total(linesModel()->lines(), u"goodssum"_s);
-    const Money rest = (due - paid()).roundedToCents();
-    due_->setText(due.toString(2));
+    const Money rest = (due() - paid()).roundedToCents();
+    due_->setText(due().toString(2));
     owed_->setText(rest.toString(2));
     owe_->setText(u"我方欠款"_s + rest.toString(2) + u"元"_s);
     waive_->setText(u"优惠我方"_s + rest.toString(2) + u"元"_s);
@@ -195,8 +205,7 @@ QVariantMap Tfrm_stockreceiveedit::headerValues() const
                   {u"remark"_s, remark_->text()},
                   {u"operate"_s, CurrentOperator::name()},
                   {u"operatedate"_s, QDateTime::currentDateTime().toString(u"yyyy-MM-dd HH:mm:ss"_s)}};
-    const Money due = PurchaseService::lineColumns().total(linesModel()->lines(), u"goodssum"_s);
-    putPayment(h, splitPayment(due, paid(), remainder()));
+    putPayment(h, splitPayment(due(), paid(), remainder()));
     return h;
 }
 
@@ -284,10 +293,50 @@ bool Tfrm_stockreceiveedit::checkBeforeSave(SaveKind kind)
 
 void Tfrm_stockreceiveedit::saved(const SavedDocument&, SaveKind kind)
 {
+    print_->setEnabled(true);
     if (kind != SaveKind::Post) return;
     // Stock has moved and the journal holds the payment: only now is success reported.
     if (context().announce) context().announce(QString(notice::kChangeStock));
     if (context().tell) context().tell(u"此单已审核成功！"_s, {}, this);
+}
+
+void Tfrm_stockreceiveedit::printDocument()
+{
+    if (context().isGranted && !context().isGranted(u"p_PrintStockreceive_edit"_s)) {
+        if (context().tell) context().tell(u"对不起,您没权限打印采购单!请与系统管理员联系!"_s, {}, this);
+        return;
+    }
+    const Document document = currentDocument();
+    if (document.lines.isEmpty()) return;
+    const Money rest = (due() - paid()).roundedToCents();
+    QString remainderText;
+    if (!rest.isZero())
+        remainderText = (waive_->isChecked() ? u"对方优惠:"_s : u"我方欠款:"_s) + rest.toString(2) + u"元"_s;
+    try {
+        cl::printDocument(context(), u"stockreceive.frf"_s,
+                          {{u"货品名称"_s, u"goodsname"_s},
+                           {u"货品编号"_s, u"code"_s},
+                           {u"规格"_s, u"spec"_s},
+                           {u"单位"_s, u"unit"_s},
+                           {u"品牌"_s, u"brand"_s},
+                           {u"产地"_s, u"producingarea"_s},
+                           {u"进价"_s, u"buyprice"_s},
+                           {u"数量"_s, u"number"_s},
+                           {u"金额"_s, u"goodssum"_s},
+                           {u"货位"_s, u"storage"_s}},
+                          PurchaseService::lineColumns(), document.lines,
+                          {{u"providename"_s, supplier_->currentText().trimmed()},
+                           {u"stockorder"_s, document.number},
+                           {u"stocktype"_s, type_->currentText()},
+                           {u"buyer"_s, buyer_->currentText()},
+                           {u"receivedate_"_s, date_->date().toString(u"yyyy-MM-dd"_s)},
+                           {u"fact"_s, paid().toString(2)},
+                           {u"sm"_s, remainderText}},
+                          this);
+    } catch (...) {
+        const FailureText failure = describeCurrentFailure();
+        if (context().tell) context().tell(failure.headline, failure.detail, this);
+    }
 }
 
 void Tfrm_stockreceiveedit::keyPressEvent(QKeyEvent* event)

@@ -40,6 +40,10 @@ public:
     QRadioButton* oweChoice() const { return owe_; }
     QRadioButton* waiveChoice() const { return waive_; }
     QPushButton* historyButton() const { return history_; }
+    QPushButton* printButton() const { return print_; }
+
+    // "采购单打印": the saved document in its printed form.
+    void printDocument();
 
     // The quantity dialog for a goods row; the tests drive it before it is shown.
     std::unique_ptr<StockLineDialog> lineDialog(const QVariantMap& goods);
@@ -59,10 +63,12 @@ protected:
 private:
     PurchaseService& purchases() const;
     Money paid() const;
+    Money due() const;
     Remainder remainder() const;
     void updateAmounts();
     void chooseSupplier();
     void chooseHistory();
+    void enablePrint();
 
     PickerWidget* picker_;
     QLineEdit* number_;
@@ -79,6 +85,7 @@ private:
     QRadioButton* owe_;
     QRadioButton* waive_;
     QPushButton* history_;
+    QPushButton* print_;
     QString operatorName_;
 };
 

@@ -3,6 +3,7 @@
 #include "common/cl_ini.h"
 #include "common/lan_notice.h"
 #include "main/core/framework/editor/document_lines_model.h"
+#include "main/core/framework/editor/document_print.h"
 #include "main/core/framework/editor/editor_fields.h"
 #include "main/core/framework/picker/lookup_combo_box.h"
 #include "main/core/framework/picker/picker_catalogue.h"
@@ -77,6 +78,8 @@ Tfrm_saleedit::Tfrm_saleedit(FormContext context, QWidget* parent)
     , invoiceValue_(namedLineEdit(u"edt_invoicevalue"_s))
     , remark_(namedLineEdit(u"edt_remark"_s))
     , external_(new QPushButton(u"添加外部货品"_s))
+    , print_(new QPushButton(u"销售单打印"_s))
+    , posPrint_(new QPushButton(u"Pos打印"_s))
 {
     number_->setReadOnly(true);
     due_->setReadOnly(true);
@@ -90,6 +93,10 @@ Tfrm_saleedit::Tfrm_saleedit(FormContext context, QWidget* parent)
     waive_->setObjectName(u"rb_favourable"_s);
     owe_->setChecked(true);
     external_->setObjectName(u"btn_externalgoods"_s);
+    print_->setObjectName(u"btn_print"_s);
+    posPrint_->setObjectName(u"btn_posprint"_s);
+    buttonRow()->insertWidget(buttonRow()->indexOf(closeButton()), print_);
+    buttonRow()->insertWidget(buttonRow()->indexOf(closeButton()), posPrint_);
 
     auto* grid = new QGridLayout;
     FieldGrid fields(grid);
@@ -130,6 +137,8 @@ Tfrm_saleedit::Tfrm_saleedit(FormContext context, QWidget* parent)
     connect(picker_, &PickerWidget::chosen, this, [this](const QVariantMap& row) { addBatch(row); });
     connect(pickClient, &QPushButton::clicked, this, &Tfrm_saleedit::chooseClient);
     connect(external_, &QPushButton::clicked, this, [this] { addExternalGoods(); });
+    connect(print_, &QPushButton::clicked, this, [this] { printSale(u"sale.frf"_s); });
+    connect(posPrint_, &QPushButton::clicked, this, [this] { printSale(u"pos_sale.frf"_s); });
     connect(clerkDefault_, &QCheckBox::toggled, this, &Tfrm_saleedit::rememberClerk);
     connect(received_, &QLineEdit::textChanged, this, &Tfrm_saleedit::updateAmounts);
     connect(owe_, &QRadioButton::toggled, this, &Tfrm_saleedit::updateAmounts);
@@ -335,9 +344,45 @@ void Tfrm_saleedit::saved(const SavedDocument&, SaveKind kind)
     if (kind != SaveKind::Post) return;
     // Stock has moved and the journal holds the payment: only now is success reported.
     if (context().announce) context().announce(QString(notice::kChangeStock));
-    if (context().tell) context().tell(u"结算成功！"_s, {}, this);
+    if (!context().ask || context().ask(u"结算成功！是否要打印？"_s, this)) printSale(u"sale.frf"_s);
     picker_->search();
     accept();
+}
+
+void Tfrm_saleedit::printSale(const QString& templateFile)
+{
+    if (context().isGranted && !context().isGranted(u"p_PrintSale_edit"_s)) {
+        if (context().tell) context().tell(u"对不起,您没权限打印销售单!请与系统管理员联系!"_s, {}, this);
+        return;
+    }
+    const Document document = currentDocument();
+    if (document.lines.isEmpty()) return;
+    const Money rest = (due() - received()).roundedToCents();
+    QString remainderText;
+    if (!rest.isZero())
+        remainderText = (waive_->isChecked() ? u"优惠客户:"_s : u"客户欠款:"_s) + rest.toString(2) + u"元"_s;
+    try {
+        printDocument(context(), templateFile,
+                      {{u"序号"_s, {}},
+                       {u"货品名称"_s, u"goodsname"_s},
+                       {u"规格型号"_s, u"spec"_s},
+                       {u"单位"_s, u"unit"_s},
+                       {u"单价"_s, u"saleprice"_s},
+                       {u"数量"_s, u"salenumber"_s},
+                       {u"金额"_s, u"goodssum"_s}},
+                      SaleService::lineColumns(), document.lines,
+                      {{u"saleorder"_s, document.number},
+                       {u"clientname"_s, client_->currentText().trimmed()},
+                       {u"saletype"_s, type_->currentText()},
+                       {u"worker"_s, clerk_->currentText()},
+                       {u"saledate"_s, date_->date().toString(u"yyyy-MM-dd"_s)},
+                       {u"fact"_s, received().toString(2)},
+                       {u"sm"_s, remainderText}},
+                      this);
+    } catch (...) {
+        const FailureText failure = describeCurrentFailure();
+        if (context().tell) context().tell(failure.headline, failure.detail, this);
+    }
 }
 
 void Tfrm_saleedit::keyPressEvent(QKeyEvent* event)

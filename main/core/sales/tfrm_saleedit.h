@@ -38,6 +38,11 @@ public:
     QRadioButton* oweChoice() const { return owe_; }
     QRadioButton* waiveChoice() const { return waive_; }
     QPushButton* externalButton() const { return external_; }
+    QPushButton* printButton() const { return print_; }
+    QPushButton* posPrintButton() const { return posPrint_; }
+
+    // "销售单打印" (sale.frf) and "Pos打印" (pos_sale.frf): the sale in its printed form.
+    void printSale(const QString& templateFile);
 
     // The quantity dialog for a batch row; the tests drive it before it is shown.
     std::unique_ptr<StockLineDialog> lineDialog(const QVariantMap& batch);
@@ -80,6 +85,8 @@ private:
     QLineEdit* invoiceValue_;
     QLineEdit* remark_;
     QPushButton* external_;
+    QPushButton* print_;
+    QPushButton* posPrint_;
     Tender tender_;
 };
 

@@ -2,6 +2,7 @@
 #include "main/core/framework/grid/paged_list_model.h"
 #include "main/core/framework/grid/ruled_table_view.h"
 #include "main/core/framework/picker/lookup_combo_box.h"
+#include "main/core/printing/report_data.h"
 #include "main/core/purchases/purchase_service.h"
 #include "main/core/purchases/tfrm_stockreceiveedit.h"
 #include "main/core/purchases/tfrm_stockreceiveview.h"
@@ -113,6 +114,11 @@ TEST_P(PurchaseWindowTest, QuantityDialogPresetsPriceAndLocationAndStoresTheDefa
 TEST_P(PurchaseWindowTest, EditorSavesAndVerifiesOnceAndTheListRefusesChangingAVerifiedDocument)
 {
     if (IsSkipped()) return;
+    QStringList printed;
+    context.printPreview = [&printed](const QString& file, const cl::ReportData& data, QWidget*) {
+        printed << file + u' ' + data.variables().value(u"sm"_s) + u' ' +
+                       data.rowSet(1)->rows.value(0).join(u'|');
+    };
     cl::Tfrm_stockreceiveedit editor(context);
     editor.openNewOfType(cl::kPurchaseReceipt);
     EXPECT_EQ(editor.supplierBox()->currentText(), u"普通供应商"_s);
@@ -130,6 +136,9 @@ TEST_P(PurchaseWindowTest, EditorSavesAndVerifiesOnceAndTheListRefusesChangingAV
     EXPECT_EQ(messages, QStringList{u"此单已审核成功！"_s});
     EXPECT_EQ(notices, (QStringList{u"Report:changereceive"_s, u"Report:changestock"_s}));
     EXPECT_TRUE(editor.isReadOnly());
+    EXPECT_TRUE(editor.printButton()->isEnabled());
+    editor.printButton()->click();
+    EXPECT_EQ(printed, QStringList{u"stockreceive.frf 对方优惠:5.00元 机油||||||6.50|10.000|65.00|二号库"_s});
     EXPECT_EQ(stockOfGoods(), u"10.000"_s);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM stockreceiveprimary WHERE favourable = 5 AND clearstate = '√'"_s),
               1);

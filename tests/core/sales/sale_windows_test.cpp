@@ -3,6 +3,7 @@
 #include "main/core/framework/grid/ruled_table_view.h"
 #include "main/core/goods/goods_type_box.h"
 #include "main/core/goods/tfrm_externalgoodsedit.h"
+#include "main/core/printing/report_data.h"
 #include "main/core/sales/tfrm_numberedit_pay.h"
 #include "main/core/sales/tfrm_saleedit.h"
 #include "main/core/sales/tfrm_saleview.h"
@@ -118,6 +119,11 @@ TEST_P(SaleWindowTest, SettlingTakesTheTenderIssuesStockOnceSkipsExternalGoodsAn
 {
     if (IsSkipped()) return;
     db().execute(u"UPDATE defaultvalue SET externalgoodsflag = 1"_s);
+    QStringList printed;
+    context.printPreview = [&printed](const QString& file, const cl::ReportData& data, QWidget*) {
+        printed << file + u' ' + data.variables().value(u"sm"_s) + u' ' +
+                       data.rowSet(1)->rows.value(0).join(u'|');
+    };
     cl::Tfrm_saleedit editor(context);
     editor.openNewOfType(cl::kGoodsSale);
     editor.clerkBox()->setCurrentText(u"管理员"_s);
@@ -130,7 +136,9 @@ TEST_P(SaleWindowTest, SettlingTakesTheTenderIssuesStockOnceSkipsExternalGoodsAn
     EXPECT_EQ(editor.waiveChoice()->text(), u"我方优惠4.00元"_s);
     messages.clear();
     ASSERT_TRUE(editor.post());
-    EXPECT_EQ(messages, QStringList{u"结算成功！"_s});
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u' ').toStdString();
+    EXPECT_EQ(questions.last(), u"结算成功！是否要打印？"_s);
+    EXPECT_EQ(printed, QStringList{u"sale.frf 优惠客户:4.00元 1|机油|||8.00|3.000|24.00"_s});
     EXPECT_EQ(editor.result(), int(QDialog::Accepted));
     EXPECT_EQ(notices,
               (QStringList{u"Report:changegoods"_s, u"Report:changesale"_s, u"Report:changestock"_s}));
