@@ -10,6 +10,7 @@
 #include "main/core/framework/picker/picker_widget.h"
 #include "main/core/purchases/purchase_service.h"
 #include "main/core/purchases/tfrm_historystockreceiveorder.h"
+#include "main/core/purchases/tfrm_stockaddgoodsedit.h"
 #include "main/core/services/current_operator.h"
 #include "main/core/services/failure_text.h"
 #include "main/core/stock/tfrm_numberedit.h"
@@ -68,6 +69,7 @@ Tfrm_stockreceiveedit::Tfrm_stockreceiveedit(FormContext context, QWidget* paren
     , waive_(new QRadioButton(u"对方优惠"_s))
     , history_(new QPushButton(u"引用历史采购单"_s))
     , print_(new QPushButton(u"采购单打印"_s))
+    , newGoods_(new QPushButton(u"新增货品并录入采购"_s))
 {
     number_->setReadOnly(true);
     due_->setReadOnly(true);
@@ -81,6 +83,7 @@ Tfrm_stockreceiveedit::Tfrm_stockreceiveedit(FormContext context, QWidget* paren
     owe_->setChecked(true);
     history_->setObjectName(u"btn_history"_s);
     print_->setObjectName(u"btn_print"_s);
+    newGoods_->setObjectName(u"btn_newgoods"_s);
     buttonRow()->insertWidget(buttonRow()->indexOf(closeButton()), print_);
 
     auto* grid = new QGridLayout;
@@ -101,6 +104,7 @@ Tfrm_stockreceiveedit::Tfrm_stockreceiveedit(FormContext context, QWidget* paren
     choices->addWidget(owe_);
     choices->addWidget(waive_);
     choices->addStretch();
+    choices->addWidget(newGoods_);
     choices->addWidget(history_);
     auto* page = new QVBoxLayout(headerPanel());
     page->setContentsMargins(0, 0, 0, 0);
@@ -115,6 +119,7 @@ Tfrm_stockreceiveedit::Tfrm_stockreceiveedit(FormContext context, QWidget* paren
     connect(pickSupplier, &QPushButton::clicked, this, &Tfrm_stockreceiveedit::chooseSupplier);
     connect(history_, &QPushButton::clicked, this, &Tfrm_stockreceiveedit::chooseHistory);
     connect(print_, &QPushButton::clicked, this, &Tfrm_stockreceiveedit::printDocument);
+    connect(newGoods_, &QPushButton::clicked, this, [this] { addNewGoods(); });
     connect(paid_, &QLineEdit::textChanged, this, &Tfrm_stockreceiveedit::updateAmounts);
     connect(linesModel(), &DocumentLinesModel::linesEdited, this, &Tfrm_stockreceiveedit::updateAmounts);
     connect(linesModel(), &QAbstractItemModel::modelReset, this, &Tfrm_stockreceiveedit::updateAmounts);
@@ -243,6 +248,47 @@ std::optional<DocumentLine> Tfrm_stockreceiveedit::newLine()
     const std::unique_ptr<StockLineDialog> dialog = lineDialog(goods);
     if (context().runModal(*dialog) != QDialog::Accepted) return std::nullopt;
     return dialog->line();
+}
+
+bool Tfrm_stockreceiveedit::addNewGoods()
+{
+    if (isReadOnly()) return false;
+    const auto tell = [this](const QString& headline, const QString& detail = {}) {
+        if (context().tell) context().tell(headline, detail, this);
+    };
+    if (context().isGranted && !context().isGranted(u"p_goods_edit"_s)) {
+        tell(u"对不起,您没权限查看!请与系统管理员联系!"_s);
+        return false;
+    }
+    try {
+        Tfrm_stockaddgoodsedit dialog(context(), this);
+        if (context().runModal(dialog) != QDialog::Accepted) return false;
+        const ExternalGoods& g = dialog.entered();
+        ExternalGoodsRow row;
+        try {
+            row = ExternalGoodsService(*context().db, *context().catalog).resolve(g, u"p_goods_edit"_s);
+        } catch (const DbError&) {
+            tell(u"您所添加的外部货品出错!数据录入失败!"_s, describeCurrentFailure().headline);
+            return false;
+        }
+        if (row.created) {
+            if (context().announce) context().announce(QString(notice::kChangeGoods));
+            tell(u"您所添加的外部货品在货品资料中没有,程序已自动添加,请稍后完善资料!"_s);
+        }
+        DocumentLine line;
+        line.values = {{u"goodsid"_s, row.goodsId},  {u"goodsname"_s, g.name},
+                       {u"spec"_s, g.spec},          {u"unit"_s, g.unit},
+                       {u"code"_s, g.code},          {u"brand"_s, g.brand},
+                       {u"producingarea"_s, g.area}, {u"storage"_s, dialog.storage()}};
+        line.setNumber(u"buyprice"_s, g.chargedPrice);
+        line.setNumber(u"number"_s, g.quantity);
+        line.setNumber(u"goodssum"_s, g.amount);
+        return addLine(line) >= 0;
+    } catch (...) {
+        const FailureText failure = describeCurrentFailure();
+        tell(failure.headline, failure.detail);
+        return false;
+    }
 }
 
 void Tfrm_stockreceiveedit::copyFrom(const QString& documentId)

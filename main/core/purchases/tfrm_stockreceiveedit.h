@@ -41,6 +41,10 @@ public:
     QRadioButton* waiveChoice() const { return waive_; }
     QPushButton* historyButton() const { return history_; }
     QPushButton* printButton() const { return print_; }
+    QPushButton* newGoodsButton() const { return newGoods_; }
+
+    // "新增货品并录入采购": a goods new to the catalogue and its line; false when none was added.
+    bool addNewGoods();
 
     // "采购单打印": the saved document in its printed form.
     void printDocument();
@@ -86,6 +90,7 @@ private:
     QRadioButton* waive_;
     QPushButton* history_;
     QPushButton* print_;
+    QPushButton* newGoods_;
     QString operatorName_;
 };
 

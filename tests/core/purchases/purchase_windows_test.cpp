@@ -2,8 +2,10 @@
 #include "main/core/framework/grid/paged_list_model.h"
 #include "main/core/framework/grid/ruled_table_view.h"
 #include "main/core/framework/picker/lookup_combo_box.h"
+#include "main/core/goods/goods_type_box.h"
 #include "main/core/printing/report_data.h"
 #include "main/core/purchases/purchase_service.h"
+#include "main/core/purchases/tfrm_stockaddgoodsedit.h"
 #include "main/core/purchases/tfrm_stockreceiveedit.h"
 #include "main/core/purchases/tfrm_stockreceiveview.h"
 #include "main/core/stock/tfrm_numberedit.h"
@@ -205,6 +207,38 @@ TEST_P(PurchaseWindowTest, AReturnCopiesAPastReceiptWithNegativeQuantitiesAndAnU
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM provide WHERE name = '新供应商' AND defeasance = ''"_s), 1);
     EXPECT_EQ(
         count(u"SELECT COUNT(*) FROM stockreceiveprimary WHERE stocktype = '采购退货' AND deal = -26"_s), 1);
+}
+
+TEST_P(PurchaseWindowTest, NewGoodsGoIntoTheCatalogueOnceAndOntoTheDocument)
+{
+    if (IsSkipped()) return;
+    db().execute(
+        u"INSERT INTO goodstype (no_id, no_parent, typecode, typename) VALUES (1, 0, 'T1', '油品')"_s);
+    onModal = [](QDialog& window) {
+        auto& dialog = dynamic_cast<cl::Tfrm_stockaddgoodsedit&>(window);
+        dialog.field(u"edt_goodsname"_s)->setText(u"刹车油"_s);
+        dialog.field(u"edt_price"_s)->setText(u"12.5"_s);
+        EXPECT_FALSE(dialog.confirm()); // no type, quantity or location yet
+        dialog.typeBox()->setCode(u"T1"_s);
+        dialog.field(u"edt_number"_s)->setText(u"3"_s);
+        EXPECT_EQ(dialog.field(u"edt_goodssum"_s)->text(), u"37.50"_s);
+        dialog.storageBox()->setValue(u"一号库"_s);
+        EXPECT_EQ(cl::test::unnamedControls(dialog), QStringList());
+        return dialog.confirm() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    };
+    cl::Tfrm_stockreceiveedit editor(context);
+    editor.openNewOfType(cl::kPurchaseReceipt);
+    ASSERT_TRUE(editor.addNewGoods());
+    ASSERT_TRUE(editor.addNewGoods()); // the same goods again: found, not added twice
+    EXPECT_EQ(messages, (QStringList{u"红色项目为必填"_s,
+                                     u"您所添加的外部货品在货品资料中没有,程序已自动添加,请稍后完善资料!"_s,
+                                     u"红色项目为必填"_s}));
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM goods WHERE goodsname = '刹车油' AND saleprice = 12.5 AND "
+                    u"referencecost = 0"_s),
+              1);
+    ASSERT_EQ(editor.currentDocument().lines.size(), 2);
+    EXPECT_EQ(editor.currentDocument().lines.first().text(u"storage"_s), u"一号库"_s);
+    EXPECT_EQ(editor.dueBox()->text(), u"75.00"_s);
 }
 
 CL_INSTANTIATE_FOR_BACKENDS(PurchaseWindowTest);
