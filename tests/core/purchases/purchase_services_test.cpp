@@ -4,6 +4,9 @@
 #include "main/core/services/save_refused.h"
 #include "tests/core/purchases/trade_fixture.h"
 
+#include <QThread>
+#include <atomic>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -141,6 +144,48 @@ TEST_P(PurchaseServiceTest, ASecondVerificationIsRefusedAndChangesNothing)
                      .voidRecord(u"p_stockreceive_edit"_s, PurchaseService::voidTarget(), d.id),
                  cl::SaveRefused);
     EXPECT_EQ(header(d, u"defeasance"_s), QString());
+}
+
+TEST_P(PurchaseServiceTest, TwoWorkstationsVerifyingTheSameDraftsPostEachOnce)
+{
+    if (IsSkipped()) return;
+    constexpr int kDrafts = 8;
+    QList<Document> drafts;
+    for (int i = 0; i < kDrafts; ++i)
+        drafts << draft(cl::kPurchaseReceipt, "5", "2", "10");
+    std::atomic<int> verified{0};
+    std::atomic<int> refused{0};
+    std::atomic<int> failed{0};
+    const auto workstation = [&](int w) {
+        auto connection = scratch().connect(u"workstation%1"_s.arg(w));
+        cl::SchemaCatalog schema(*connection);
+        PurchaseService own(*connection, schema);
+        for (const Document& d : drafts) {
+            try {
+                own.save(d, SaveKind::Post);
+                ++verified;
+            } catch (const DocumentRefused&) {
+                ++refused;
+            } catch (...) {
+                ++failed;
+            }
+        }
+    };
+    QThread* first = QThread::create(workstation, 0);
+    QThread* second = QThread::create(workstation, 1);
+    first->start();
+    second->start();
+    first->wait();
+    second->wait();
+    delete first;
+    delete second;
+    EXPECT_EQ(failed.load(), 0);
+    EXPECT_EQ(verified.load(), kDrafts);
+    EXPECT_EQ(refused.load(), kDrafts);
+    EXPECT_EQ(stockOfGoods(), u"16.000"_s);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM stock"_s), kDrafts);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM CashWater WHERE WaterType = 2"_s), kDrafts);
+    EXPECT_EQ(count(u"SELECT COUNT(DISTINCT OriginalOrder) FROM CashWater"_s), kDrafts);
 }
 
 TEST_P(PurchaseServiceTest, VerifyingNeedsTheVerifyRightAndLeavesNothingBehindWithoutIt)
