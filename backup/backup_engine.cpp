@@ -83,8 +83,11 @@ void restoreSqlite(const ConnectionSettings& settings, const QString& programDir
     const QString folder = QFileInfo(destination).absolutePath();
     if (!QDir().mkpath(folder)) throw BackupError(u"无法创建数据目录"_s, folder);
 
-    // A copy beside the destination, checked again before anything of the destination changes.
-    TemporaryFile copy(QDir(folder).filePath(u".restore-"_s + randomSuffix()));
+    // A copy beside the destination, checked again before anything of the destination changes;
+    // the copies of restores killed half-way go first.
+    const QString fileName = QFileInfo(destination).fileName();
+    backup_files::removeAbandoned(folder, fileName);
+    TemporaryFile copy(backup_files::temporaryPath(folder, fileName));
     sqlite_copy::copyDatabase(file, copy.path());
     if (const QString problem = sqlite_copy::integrityProblem(copy.path()); !problem.isEmpty())
         throw BackupError(u"备份文件已损坏"_s, problem);

@@ -1,6 +1,7 @@
 #include "backup/scheduled_backup.h"
 #include "clbackup/tfrm_backup.h"
 #include "common/qt_translations.h"
+#include "common/running_copy.h"
 #include "dbtools_ui/help_without_display.h"
 
 #include <QApplication>
@@ -45,8 +46,12 @@ int main(int argc, char* argv[])
     QApplication::setQuitOnLastWindowClosed(false);
     cl::installChineseQtTranslations(app);
     parser.process(app);
+    // Autostart and the main program's "数据备份" may both start it: one copy keeps the schedule.
+    cl::RunningCopy runningCopy(QDir::tempPath(), u"Backup"_s);
+    if (!runningCopy.becomeTheOnlyCopy()) return 0;
     cl::Tfrm_backup window(QApplication::applicationDirPath(), cl::Prompter::standard(nullptr));
     const cl::BackupSettings& settings = cl::BackupSettings::load(QApplication::applicationDirPath());
+    QObject::connect(&runningCopy, &cl::RunningCopy::showRequested, &window, &cl::Tfrm_backup::bringToFront);
     if (!parser.isSet(minimised) && !settings.startMinimised)
         window.show();
     else if (!QSystemTrayIcon::isSystemTrayAvailable())

@@ -194,17 +194,11 @@ void Tfrm_backup::build()
         tray_ = new QSystemTrayIcon(style()->standardIcon(QStyle::SP_DriveHDIcon), this);
         tray_->setToolTip(kTrayTip);
         auto* menu = new QMenu(this);
-        menu->addAction(u"显示"_s, this, [this] {
-            showNormal();
-            activateWindow();
-        });
+        menu->addAction(u"显示"_s, this, &Tfrm_backup::bringToFront);
         menu->addAction(u"关闭"_s, this, &Tfrm_backup::quit);
         tray_->setContextMenu(menu);
         connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-            if (reason == QSystemTrayIcon::Trigger) {
-                showNormal();
-                activateWindow();
-            }
+            if (reason == QSystemTrayIcon::Trigger) bringToFront();
         });
         tray_->show();
     }
@@ -391,6 +385,13 @@ void Tfrm_backup::showHistory()
         history_->setItem(row, 2,
                           new QTableWidgetItem(locale.formattedDataSize(QFileInfo(files[row].path).size())));
     }
+}
+
+void Tfrm_backup::bringToFront()
+{
+    showNormal();
+    raise();
+    activateWindow();
 }
 
 void Tfrm_backup::hideToTray()

@@ -37,6 +37,8 @@ public:
     void backupByHand();
     void editSchedule(const BackupSchedule& schedule); // what "定时设置" takes over
     void checkSchedule();
+    // Shows the window from the notification area (its menu, a click, a second start).
+    void bringToFront();
     // Waits for a running backup (tests).
     void waitForBackup();
     bool connected() const { return connected_; }

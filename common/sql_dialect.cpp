@@ -78,6 +78,38 @@ QString SqlDialect::containsPattern(const QString& text)
     return u'%' + escaped + u'%';
 }
 
+QString SqlDialect::rowsWhere(const QString& checkedRelation, const QString& checkedKey, const QString& tests,
+                              bool fewRowsPass) const
+{
+    const QString relation = quoted(checkedRelation);
+    QString sql = u"SELECT * FROM "_s + relation;
+    if (tests.isEmpty()) return sql;
+    if (backend_ != Backend::Sqlite || !fewRowsPass) return sql + u" WHERE "_s + tests;
+    const QString key = quoted(checkedKey);
+    return sql + u" WHERE "_s + key + u" IN (SELECT "_s + key + u" FROM "_s + relation + u" WHERE "_s +
+           tests + u")"_s;
+}
+
+QString SqlDialect::trigramIndex(const QString& indexName, const QString& checkedTable,
+                                 const QString& checkedColumn) const
+{
+    if (backend_ == Backend::Sqlite) return {};
+    return u"CREATE INDEX %1 ON %2 USING gin (%3 gin_trgm_ops)"_s.arg(indexName, checkedTable, checkedColumn);
+}
+
+QString SqlDialect::trigramSupportQuery() const
+{
+    if (backend_ == Backend::Sqlite) return {};
+    return u"SELECT EXISTS (SELECT 1 FROM pg_extension WHERE extname = 'pg_trgm') OR "
+           u"(EXISTS (SELECT 1 FROM pg_available_extensions WHERE name = 'pg_trgm') AND "
+           u"has_database_privilege(current_database(), 'CREATE'))"_s;
+}
+
+QString SqlDialect::trigramSupportSetup() const
+{
+    return u"CREATE EXTENSION IF NOT EXISTS pg_trgm"_s;
+}
+
 QString SqlDialect::binaryCollated(const QString& expression) const
 {
     // SQLite compares texts with its BINARY collation unless told otherwise.

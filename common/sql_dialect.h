@@ -80,6 +80,25 @@ public:
     // The bound value of containsIgnoringCase(): the text with its LIKE wildcards escaped.
     static QString containsPattern(const QString& text);
 
+    // "SELECT * FROM relation WHERE tests", for a list read in its order a screenful at a time.
+    // `fewRowsPass`: the tests are expected to let few rows through (a searched text of some
+    // length). SQLite then walks the list order reading each row at random to test it; reading
+    // the keys of the passing rows in one sequential pass first, then only their rows, is
+    // several times faster. `checkedKey` must identify a row of the relation.
+    QString rowsWhere(const QString& checkedRelation, const QString& checkedKey, const QString& tests,
+                      bool fewRowsPass) const;
+
+    // An index that serves containsIgnoringCase() on a text column: trigrams on PostgreSQL
+    // (empty on SQLite, which reads such searches as rowsWhere() says instead).
+    QString trigramIndex(const QString& indexName, const QString& checkedTable,
+                         const QString& checkedColumn) const;
+    // One row and column, true when trigram indexes can be made here: the extension is installed,
+    // or is available and the login may install it (a trusted extension needs CREATE on the
+    // database). Empty on SQLite.
+    QString trigramSupportQuery() const;
+    // Installs what trigramIndex() needs; run only after trigramSupportQuery() said true.
+    QString trigramSupportSetup() const;
+
     // `expression` compared and ordered byte by byte, whatever collation the server was created
     // with (a zh_CN or en_US collation orders "-" and "." by other rules). An index that serves
     // such comparisons must be declared on the same expression.

@@ -26,6 +26,7 @@ namespace cl {
 namespace {
 
 const QString kInfo = u"信息提示"_s;
+const QString kUsualLogin = u"postgres"_s;
 
 QLineEdit* edit(const QString& name)
 {
@@ -140,6 +141,7 @@ void Tform1::build()
             [this](QListWidgetItem* item) { server_->setText(item->text()); });
     connect(backend_, &QComboBox::currentIndexChanged, this, [this] {
         const bool server = backend_->currentData().toInt() == int(Backend::Postgres);
+        proposeUsualLogin();
         for (QWidget* w : std::initializer_list<QWidget*>{servers_, server_, password_, systemLogin_})
             w->setEnabled(server && (w != password_ || !systemLogin_->isChecked()));
         dataPath_->setEnabled(!server);
@@ -171,10 +173,18 @@ void Tform1::showStored()
                            ? QDir::toNativeSeparators(QDir(programDir_).filePath(u"data"_s)) +
                                  QDir::separator()
                            : stored.dataPath);
+    proposeUsualLogin();
     const bool server = stored.backend == Backend::Postgres;
     servers_->setEnabled(server);
     server_->setEnabled(server);
     dataPath_->setEnabled(!server);
+}
+
+void Tform1::proposeUsualLogin()
+{
+    // A server's usual administrator login, until the installer changes it (Ctrl+F8).
+    const bool server = backend_->currentData().toInt() == int(Backend::Postgres);
+    if (server && user_->text().trimmed().isEmpty()) user_->setText(kUsualLogin);
 }
 
 void Tform1::keyReleaseEvent(QKeyEvent* event)

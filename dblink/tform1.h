@@ -40,6 +40,7 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
+    void proposeUsualLogin();
     void build();
     void showStored();
     bool fieldsComplete(bool needDatabase);

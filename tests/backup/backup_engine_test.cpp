@@ -145,7 +145,15 @@ TEST_P(BackupEngineTest, ARestoreReproducesTheDatabaseInPlaceAndAsANewOne)
 
     changeData();
     ASSERT_NE(fingerprint(), original_);
+    // The copy a killed restore left beside a SQLite database goes with the next restore.
+    const QString dataFolder = QFileInfo(settings().sqliteFile(programDir())).absolutePath();
+    const QString leftOver =
+        QDir(dataFolder)
+            .filePath(u"."_s + QFileInfo(settings().sqliteFile(programDir())).fileName() +
+                      u".partial-999999999-1"_s);
+    if (GetParam() == Backend::Sqlite) writeFile(leftOver, "half a database");
     restoreDatabase(settings(), programDir(), made.file, RestoreTarget::ReplaceExisting);
+    EXPECT_FALSE(QFileInfo::exists(leftOver));
     const DatabaseFingerprint restored = fingerprint();
     EXPECT_EQ(restored.relations, original_.relations);
     EXPECT_EQ(restored.indexes, original_.indexes);

@@ -175,6 +175,30 @@ TEST_P(SchemaIndexTest, TypeTreesFindGoodsAndItemsUnderACodeThroughTheirIndex)
     }
 }
 
+TEST_P(SchemaIndexTest, GoodsAreFoundByAFewOfTheirInitialsThroughTrigramsOnPostgres)
+{
+    cl::createNewDatabase(db(), u"pw"_s);
+    // Enough goods that PostgreSQL prices the trigram index below reading them all.
+    db().execute(u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
+                 u"INSERT INTO goods (goodsid, goodsname, mnemocode, defeasance) "
+                 u"SELECT 'F' || i, '滤芯', 'LX' || i, '' FROM n"_s);
+    db().execute(u"INSERT INTO goods (goodsid, goodsname, mnemocode, defeasance) VALUES "
+                 u"('G1', '机油滤清器', 'JYLQQ', ''), ('G2', '机油滤清器', 'jylqq', '√')"_s);
+    db().execute(u"ANALYZE"_s);
+
+    // The goods picker's search by initials.
+    const QString select = u"SELECT goodsid FROM goods_st WHERE "_s +
+                           db().dialect().containsIgnoringCase(u"CAST(\"拼音码\" AS TEXT)"_s) +
+                           u" AND \"作废\" = ''"_s;
+    const QStringList values{cl::SqlDialect::containsPattern(u"ylq"_s)};
+    QSqlQuery rows = db().exec(select, {values.first()});
+    QStringList found;
+    while (rows.next())
+        found << rows.value(0).toString();
+    EXPECT_EQ(found, QStringList{u"G1"_s});
+    if (db().backend() == cl::Backend::Postgres) expectSearchThrough(select, values, u"it_goods_mnemocode"_s);
+}
+
 CL_INSTANTIATE_FOR_BACKENDS(SchemaIndexTest);
 
 TEST(PrefixBoundsTest, UpperBoundIsTheLeastTextAfterEveryTextWithThePrefix)

@@ -142,6 +142,27 @@ TEST_P(DblinkWindowTest, AFailedTestOrABadNameLeavesTheSettingsAlone)
 
 CL_INSTANTIATE_FOR_BACKENDS(DblinkWindowTest);
 
+TEST(DblinkWindowLogin, ChoosingTheServerProposesItsUsualLoginAndKeepsAStoredOne)
+{
+    const struct {
+        QString storedLogin, shown;
+    } cases[] = {{QString(), u"postgres"_s}, {u"shopadmin"_s, u"shopadmin"_s}};
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        ClIni ini = ClIni::load(dir.path());
+        ConnectionSettings stored;
+        stored.backend = Backend::Sqlite;
+        stored.databaseName = u"shop"_s;
+        stored.userName = c.storedLogin;
+        ini.setConnection(stored);
+        ini.save();
+        Tform1 window(dir.path(), Tform1::Hooks{});
+        auto* backend = window.findChild<QComboBox*>(u"backend"_s);
+        backend->setCurrentIndex(backend->findData(int(Backend::Postgres)));
+        EXPECT_EQ(window.findChild<QLineEdit*>(u"edt_ConnUser"_s)->text(), c.shown);
+    }
+}
+
 } // namespace
 
 } // namespace cl::test

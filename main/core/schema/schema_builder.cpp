@@ -111,6 +111,17 @@ void SchemaBuilder::retypeColumns(int step)
     }
 }
 
+bool SchemaBuilder::trigramsAvailable(std::optional<bool>& known)
+{
+    if (known) return *known;
+    Database& db = work_.db();
+    QSqlQuery answer = db.exec(db.dialect().trigramSupportQuery());
+    known = answer.next() && answer.value(0).toBool();
+    answer.finish();
+    if (*known) db.execute(db.dialect().trigramSupportSetup());
+    return *known;
+}
+
 void SchemaBuilder::ensureIndexes()
 {
     Database& db = work_.db();
@@ -124,9 +135,12 @@ void SchemaBuilder::ensureIndexes()
 
     QSet<QString> declared;
     QList<IssuedObject> made;
+    std::optional<bool> trigrams; // asked the first time a trigram index is wanted
     for (const SchemaIndex& index : schema_.indexes()) {
         const QString statement = index.statement(db.dialect());
         if (statement.isEmpty()) continue;
+        // A server without the trigram extension searches without the index, only slower.
+        if (index.order == SchemaIndex::Order::Trigram && !trigramsAvailable(trigrams)) continue;
         const QString key = index.name().toCaseFolded();
         declared.insert(key);
         const bool present = live.contains(key);

@@ -4,6 +4,8 @@
 #include "common/unit_of_work.h"
 #include "main/core/schema/schema_definition.h"
 
+#include <optional>
+
 namespace cl {
 
 // The schema of the whole system, declared once.
@@ -43,6 +45,9 @@ private:
     void createTable(const SchemaTable& table, int version);
     void retypeColumns(int step);
     void createViews();
+    // Whether trigram indexes can be made (installing their extension the first time it is
+    // asked); `known` keeps the answer for one pass over the indexes.
+    bool trigramsAvailable(std::optional<bool>& known);
 
     UnitOfWork& work_;
     const SchemaDefinition& schema_;

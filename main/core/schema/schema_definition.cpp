@@ -44,12 +44,16 @@ const SchemaColumn* SchemaTable::column(QStringView columnName) const
 
 QString SchemaIndex::name() const
 {
-    const QString kind = unique ? u"ux_"_s : order == Order::Binary ? u"ib_"_s : u"ix_"_s;
+    const QString kind = unique                    ? u"ux_"_s
+                         : order == Order::Binary  ? u"ib_"_s
+                         : order == Order::Trigram ? u"it_"_s
+                                                   : u"ix_"_s;
     return kind + table.toLower() + u'_' + columns.join(u'_').toLower() + filterName;
 }
 
 QString SchemaIndex::statement(const SqlDialect& dialect) const
 {
+    if (order == Order::Trigram) return dialect.trigramIndex(name(), table, columns.first());
     QStringList keys;
     bool ordersDiffer = false;
     for (const QString& column : columns) {
@@ -187,6 +191,11 @@ TableBuilder SchemaDefinition::table(const QString& name, int sinceVersion)
 void SchemaDefinition::index(const QString& table, const QStringList& columns, bool unique)
 {
     indexes_.append(SchemaIndex{table, columns, unique, SchemaIndex::Order::Collation, {}, {}});
+}
+
+void SchemaDefinition::trigramIndex(const QString& table, const QString& column)
+{
+    indexes_.append(SchemaIndex{table, {column}, false, SchemaIndex::Order::Trigram, {}, {}});
 }
 
 void SchemaDefinition::binaryIndex(const QString& table, const QString& column, bool unique)

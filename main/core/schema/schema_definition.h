@@ -42,6 +42,8 @@ struct SchemaIndex {
         Binary,    // SqlDialect::binaryCollated: byte-wise ranges and prefixes
         // The collation-ordered twin of a binary index, needed only where the two orders differ.
         CollationBesideBinary,
+        // Trigrams of a text column: serves "contains" searches (SqlDialect::trigramIndex).
+        Trigram,
     };
 
     QString table;
@@ -120,6 +122,8 @@ public:
     void binaryIndex(const QString& table, const QString& column, bool unique = false);
     // A unique index over the live rows only (defeasance not '√'): voided rows may repeat a
     // value that a live row holds.
+    // Serves searches for a text anywhere in the column, where the backend has such an index.
+    void trigramIndex(const QString& table, const QString& column);
     void uniqueAmongLive(const QString& table, const QString& column);
     void view(const QString& name, std::function<QString(const SqlDialect&)> select);
     void view(const QString& name, const QString& select);

@@ -2,7 +2,7 @@
 
 #include "common/cl_ini.h"
 #include "common/database.h"
-#include "main/core/startup/single_instance_guard.h"
+#include "common/single_instance_guard.h"
 #include "main/core/startup/startup_ui.h"
 
 #include <memory>

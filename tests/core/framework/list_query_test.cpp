@@ -198,6 +198,21 @@ TEST_P(KeyedListTest, EqualSortValuesNeitherRepeatNorSkipAcrossChunks)
     EXPECT_EQ(model.queryCount(), 15); // 100 rows in chunks of 7
 }
 
+TEST_P(KeyedListTest, ALongSearchedTextReadsItsFewRowsInChunksNewestFirst)
+{
+    if (IsSkipped()) return;
+    QStringList expected;
+    for (int i = 100; i < 160; ++i) {
+        addRemarked(u"C%1"_s.arg(i), i % 2 == 0 ? u"机油滤清器"_s : u"空气滤清器"_s);
+        if (i % 2 == 0) expected.prepend(u"C%1"_s.arg(i));
+    }
+    cl::PagedListModel model(db(), 7);
+    model.open(cashQuery().search(u"备注"_s, u"机油滤"_s));
+    model.fetchUpTo(1000);
+    EXPECT_EQ(idText(idsOf(model)), idText(expected));
+    EXPECT_EQ(model.queryCount(), 5); // 30 rows in chunks of 7
+}
+
 TEST_P(KeyedListTest, RowsSavedElsewhereBetweenChunksShiftNothing)
 {
     if (IsSkipped()) return;

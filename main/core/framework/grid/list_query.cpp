@@ -1,5 +1,6 @@
 #include "main/core/framework/grid/list_query.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -8,7 +9,19 @@ namespace cl {
 
 namespace {
 const QString kVoidFlag = u"作废"_s;
+
+// A searched text this long is found in few rows: one letter of the initials is in most goods,
+// three letters together in few.
+constexpr qsizetype kFewRowsTextLength = 3;
+
+bool searchesForFewRows(const QList<ColumnCondition>& conditions)
+{
+    return std::any_of(conditions.begin(), conditions.end(), [](const ColumnCondition& condition) {
+        return condition.test == ColumnCondition::Test::Contains &&
+               condition.value.toString().trimmed().size() >= kFewRowsTextLength;
+    });
 }
+} // namespace
 
 ListQuery::ListQuery(Database& db, SchemaCatalog& catalog, const QString& view, const QString& idColumn,
                      const QString& orderColumn, const QStringList& excludedSearch)
@@ -89,7 +102,8 @@ ListStatement ListQuery::build(const QList<ColumnCondition>& checkedConditions) 
 {
     QStringList tests;
     QVariantList bound;
-    for (const ColumnCondition& condition : fixed_ + checkedConditions)
+    const QList<ColumnCondition> conditions = fixed_ + checkedConditions;
+    for (const ColumnCondition& condition : conditions)
         tests << conditionSql(db_.dialect(), condition.columns, condition, bound);
     if (!filter_.dateColumn.isEmpty() && filter_.from.isValid() && filter_.to.isValid()) {
         // Whole days as "yyyy-MM-dd" texts: they compare right with dates stored as text on
@@ -99,8 +113,8 @@ ListStatement ListQuery::build(const QList<ColumnCondition>& checkedConditions) 
         bound << filter_.from.toString(Qt::ISODate) << filter_.to.addDays(1).toString(Qt::ISODate);
     }
     if (hasVoidFlag() && !filter_.withVoided) tests << SqlDialect::quoted(kVoidFlag) + u" = ''"_s;
-    QString sql = u"SELECT * FROM "_s + SqlDialect::quoted(view_);
-    if (!tests.isEmpty()) sql += u" WHERE "_s + tests.join(u" AND "_s);
+    const QString sql =
+        db_.dialect().rowsWhere(view_, idColumn_, tests.join(u" AND "_s), searchesForFewRows(conditions));
     // Newest first; the id breaks ties so that every row has one place in the order.
     const ListKey key{orderColumn_, idColumn_, true};
     return {sql + keyedOrderBy(key), bound, sql, key};

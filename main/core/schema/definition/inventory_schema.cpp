@@ -67,6 +67,7 @@ void addGoods(SchemaDefinition& s)
     s.binaryIndex(u"goods"_s, u"goodstypeid"_s);
     s.index(u"goods"_s, {u"goodsname"_s}); // the goods identity lookup reads by name
     s.index(u"goods"_s, {u"code"_s});
+    s.trigramIndex(u"goods"_s, u"mnemocode"_s); // pickers find goods by a few of their initials
 
     // The goods type tree. no_id is the node key the type editor assigns (highest + 1).
     s.table(u"goodstype"_s)

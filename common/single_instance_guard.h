@@ -6,7 +6,7 @@
 
 namespace cl {
 
-// Keeps a second copy of the main program from starting on the same workstation. The lock
+// Keeps a second copy of a program from starting on the same workstation. The lock
 // is released when the process ends, also when it crashes (a dead owner's lock is stale).
 class SingleInstanceGuard {
 public:

@@ -1,4 +1,4 @@
-#include "main/core/startup/single_instance_guard.h"
+#include "common/single_instance_guard.h"
 
 #include <QDir>
 
