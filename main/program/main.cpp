@@ -7,7 +7,9 @@
 #include "main/core/goods/goods_commands.h"
 #include "main/core/login/tfrm_login.h"
 #include "main/core/mainwindow/tfrm_main.h"
+#include "main/core/purchases/purchase_commands.h"
 #include "main/core/repairitems/repairitem_commands.h"
+#include "main/core/sales/sale_commands.h"
 #include "main/core/security/password_source.h"
 #include "main/core/settings/settings_commands.h"
 #include "main/core/staff/staff_commands.h"
@@ -149,6 +151,8 @@ int main(int argc, char* argv[])
     cl::registerCustomerCommands(commands);
     cl::registerStockCommands(commands);
     cl::registerCashCommands(commands);
+    cl::registerPurchaseCommands(commands);
+    cl::registerSaleCommands(commands);
     cl::Tfrm_main window(std::move(commands), environment,
                          {dm.ini().commPort(), dm.ini().openCommPortAtStart()}, dm.serial(), hooks);
     window.start();

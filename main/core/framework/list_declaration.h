@@ -22,7 +22,7 @@ enum class PrintRoute { PreviewWindow, Direct };
 enum class ListButton { Search, Add, Change, Delete, View, Excel, Print };
 
 // Which days a list's date range shows when the window opens.
-enum class DateRangeStart { Today, ThreeDaysAgo, TenDaysAgo, MonthStart, ThirtyDaysAgo };
+enum class DateRangeStart { Today, ThreeDaysAgo, TenDaysAgo, MonthStart, ThirtyDaysAgo, SixtyDaysAgo };
 
 // What a double click on a row does.
 enum class RowActivation { Nothing, Change, View };

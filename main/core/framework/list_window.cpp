@@ -44,6 +44,8 @@ QDate rangeStart(DateRangeStart start, const QDate& today)
         return today.addDays(-10);
     case DateRangeStart::ThirtyDaysAgo:
         return today.addDays(-30);
+    case DateRangeStart::SixtyDaysAgo:
+        return today.addDays(-60);
     case DateRangeStart::MonthStart:
         break;
     }

@@ -46,6 +46,9 @@ ExternalGoodsRow ExternalGoodsService::resolve(const ExternalGoods& g, const QSt
             {id, g.typeCode, g.name, g.code, g.spec, g.unit, g.brand, g.area,
              pinyinInitials(g.name.trimmed()), g.cost.toSqlText(), CurrentOperator::name(),
              ProgramClock::nowText()});
+        if (g.catalogueSalePrice)
+            db_.execute(u"UPDATE goods SET saleprice = ? WHERE goodsid = ?"_s,
+                        {g.catalogueSalePrice->toSqlText(), id});
         writeJournal(db_, kGoodsJournalModule, u"增加"_s, u"增加货品"_s + g.name);
         work.commit();
     } catch (...) {

@@ -21,6 +21,8 @@ struct ExternalGoods {
     Money quantity;
     Money amount; // charged price x quantity
     Money cost;
+    // The sale price a new catalogue row starts with; none: the column's default.
+    std::optional<Money> catalogueSalePrice;
 
     GoodsIdentity identity() const { return {typeCode, name, code, brand, unit, spec}; }
 };

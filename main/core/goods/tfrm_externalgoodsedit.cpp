@@ -158,7 +158,8 @@ bool Tfrm_externalgoodsedit::confirm()
                              *charged,
                              *quantity,
                              Money::parse(amount_->text()).value_or(Money()),
-                             *cost};
+                             *cost,
+                             std::nullopt};
     accept();
     return true;
 }

@@ -71,6 +71,10 @@ SavedDocument DocumentService::save(const Document& document, SaveKind kind)
     UnitOfWork work(db_);
     RightsCheck(db_, catalog_)
         .require(tables_.rightsKey, tables_.refusal.isEmpty() ? kNoEditRightText : tables_.refusal);
+    if (kind == SaveKind::Post && !tables_.postRightsKey.isEmpty())
+        RightsCheck(db_, catalog_)
+            .require(tables_.postRightsKey,
+                     tables_.postRefusal.isEmpty() ? kNoEditRightText : tables_.postRefusal);
     if (stored.lines.isEmpty()) throw DocumentRefused(u"单据没有明细，不能保存"_s);
     check(stored, kind);
     const bool isNew = stored.isNew();
@@ -127,9 +131,12 @@ void DocumentService::refuseLocked(const QString& id)
             db_.dialect().rowLockClause(),
         {id});
     if (!row.next()) throw DocumentRefused(u"单据已不存在，不能保存"_s);
-    for (int i = 1; i < read.size(); ++i)
-        if (!row.value(i).toString().trimmed().isEmpty())
-            throw DocumentRefused(u"此单已审核或作废，不能再修改"_s);
+    for (int i = 1; i < read.size(); ++i) {
+        if (row.value(i).toString().trimmed().isEmpty()) continue;
+        // The first locking column is the posted mark; the others (voided) keep the common text.
+        if (i == 1 && !tables_.lockedRefusal.isEmpty()) throw DocumentRefused(tables_.lockedRefusal);
+        throw DocumentRefused(u"此单已审核或作废，不能再修改"_s);
+    }
 }
 
 void DocumentService::writeHeader(const Document& document, bool isNew)

@@ -28,6 +28,11 @@ struct DocumentTables {
     QStringList lockedWhen;
     QString rightsKey; // checked before anything is written
     QString refusal;   // shown without the right; empty: the common one
+    // Posting (verifying, settling) may need a right of its own, checked as well as the edit right.
+    QString postRightsKey;
+    QString postRefusal;
+    // Shown when the document was posted meanwhile (the first lockedWhen column); empty: the common one.
+    QString lockedRefusal;
     QString journalModule;
     QStringList notices; // LAN notices after a save
 };

@@ -44,6 +44,9 @@ public:
                            .lockedWhen = {QStringLiteral("posted"), QStringLiteral("voided")},
                            .rightsKey = QStringLiteral("p_base_edit"),
                            .refusal = kSampleRefusal,
+                           .postRightsKey = {},
+                           .postRefusal = {},
+                           .lockedRefusal = {},
                            .journalModule = QStringLiteral("样本单"),
                            .notices = {kSampleNotice}},
                           columns())

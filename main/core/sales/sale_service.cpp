@@ -1,0 +1,181 @@
+#include "main/core/sales/sale_service.h"
+
+#include "common/lan_notice.h"
+#include "common/program_clock.h"
+#include "main/core/customers/client_service.h"
+#include "main/core/services/cash_journal.h"
+#include "main/core/services/current_operator.h"
+#include "main/core/services/save_refused.h"
+#include "main/core/stock/stock_postings.h"
+
+#include <QSqlQuery>
+
+using namespace Qt::StringLiterals;
+
+namespace cl {
+
+namespace {
+
+DocumentTables saleTables()
+{
+    DocumentTables t;
+    t.header = u"saleprimary"_s;
+    t.headerKey = u"saleprimaryid"_s;
+    t.headerPrefix = u"XSDZ"_s;
+    t.numberColumn = u"saleorder"_s;
+    t.numberPrefix = u"XSD"_s;
+    t.lines = u"salesecondary"_s;
+    t.lineKey = u"salesecondaryid"_s;
+    t.linePrefix = u"XSDC"_s;
+    t.lineOwner = u"saleprimaryid"_s;
+    t.headerSums = {{u"deal"_s, u"goodssum"_s}};
+    t.lockedWhen = {u"verify"_s, u"defeasance"_s};
+    t.rightsKey = u"p_sale_edit"_s;
+    t.lockedRefusal = u"此单已结算，不能再修改"_s;
+    t.journalModule = u"货品销售"_s;
+    t.notices = {QString(notice::kChangeSale)};
+    return t;
+}
+
+} // namespace
+
+Tender tenderFor(Money received, Money tendered)
+{
+    if (tendered.isZero()) return {tendered, Money()};
+    return {tendered, (tendered - received).roundedToCents()};
+}
+
+SaleService::SaleService(Database& db, SchemaCatalog& catalog)
+    : DocumentService(db, catalog, saleTables(), lineColumns())
+{}
+
+LineColumns SaleService::lineColumns()
+{
+    LineColumns c;
+    c.text(u"goodsname"_s, u"货品名称"_s)
+        .readOnly()
+        .text(u"spec"_s, u"规格"_s)
+        .readOnly()
+        .text(u"unit"_s, u"单位"_s)
+        .readOnly()
+        .money(u"saleprice"_s, u"售价"_s)
+        .readOnly()
+        .quantity(u"salenumber"_s, u"数量"_s)
+        .readOnly()
+        .product(u"goodssum"_s, u"金额"_s, u"salenumber"_s, u"saleprice"_s)
+        .readOnly()
+        .text(u"storage"_s, u"货位"_s)
+        .readOnly()
+        .text(u"brand"_s, u"品牌"_s)
+        .readOnly()
+        .text(u"producingarea"_s, u"产地"_s)
+        .readOnly()
+        .text(u"code"_s, u"编号"_s)
+        .readOnly();
+    return c;
+}
+
+bool SaleService::stockAllows(Money onHand, Money quantity)
+{
+    if (StockSettings::read(db()).zeroStockAllowed || quantity <= Money()) return true;
+    return onHand >= quantity;
+}
+
+QString SaleService::headerRefusal(const QVariantMap& h)
+{
+    for (const QString& column : {u"saletype"_s, u"workername"_s, u"clientname"_s, u"saledate"_s})
+        if (h.value(column).toString().trimmed().isEmpty()) return u"红色字体项目不能为空！"_s;
+    const QString type = h.value(u"saletype"_s).toString();
+    if (type != kGoodsSale && type != kSaleReturn) return u"销售类型非法,请在类型下拉菜单中选择!"_s;
+    return {};
+}
+
+void SaleService::check(const Document& document, SaveKind)
+{
+    if (const QString refusal = headerRefusal(document.header); !refusal.isEmpty())
+        throw SaveRefused(refusal);
+}
+
+namespace {
+
+QStringList firstColumn(QSqlQuery query)
+{
+    QStringList values;
+    while (query.next())
+        values << query.value(0).toString();
+    return values;
+}
+
+} // namespace
+
+QStringList SaleService::clientNames()
+{
+    return firstColumn(db().exec(
+        u"SELECT clientname FROM client WHERE COALESCE(defeasance, '') <> '√' ORDER BY clientid"_s));
+}
+
+QStringList SaleService::clerkNames()
+{
+    return firstColumn(db().exec(
+        u"SELECT workername FROM worker WHERE defeasance = '' AND state = '正常' ORDER BY workerid"_s));
+}
+
+void SaleService::post(UnitOfWork& work, const Document& stored)
+{
+    StockPostings postings(work, catalog(), CurrentOperator::name());
+    try {
+        postings.postSale(stored.id);
+    } catch (const StockPostingFailed& failed) {
+        throw SaveRefused(u"库存处理失败！"_s, failed.headline + u'\n' + failed.detail);
+    }
+    const PaymentSplit split =
+        splitPayment(headerMoney(stored.header, u"deal"_s), headerMoney(stored.header, u"fact"_s),
+                     storedRemainder(stored.header));
+    db().execute(u"UPDATE saleprimary SET fact = ?, arrearage = ?, favourable = ?, clearstate = ? "
+                 u"WHERE saleprimaryid = ?"_s,
+                 {split.paid.toSqlText(), split.arrearage.toSqlText(), split.favourable.toSqlText(),
+                  split.cleared() ? u"√"_s : QString(), stored.id});
+    try {
+        addCashEntry(db(), {WaterType::Sale, SettlementWay::Cash, split.paid, ProgramClock::todayText(),
+                            u"销售单首次付款"_s, stored.number});
+    } catch (const DbError& e) {
+        throw SaveRefused(u"写金额流水表错误,请重新开卡!"_s, QString::fromStdString(e.what()));
+    }
+}
+
+std::pair<QString, QString> SaleService::journalEntry(const Document& stored, bool wasNew,
+                                                      SaveKind kind) const
+{
+    if (kind == SaveKind::Post) return {u"结算"_s, u"结算单号"_s + stored.number};
+    return DocumentService::journalEntry(stored, wasNew, kind);
+}
+
+bool SaleService::clientExists(const QString& name)
+{
+    return db()
+        .exec(u"SELECT 1 FROM client WHERE clientname = ? AND COALESCE(defeasance, '') <> '√'"_s,
+              {name.trimmed()})
+        .next();
+}
+
+std::optional<QString> SaleService::addClient(const QString& name)
+{
+    Client client;
+    client.name = name.trimmed();
+    if (const auto refusal = ClientService(db(), catalog()).add(client)) return refusal->headline;
+    return std::nullopt;
+}
+
+VoidTarget SaleService::voidTarget()
+{
+    return {u"saleprimary"_s, u"saleprimaryid"_s, u"货品销售"_s, [](UnitOfWork& work, const QVariant& id) {
+                // The list saw an unsettled sale; a settlement may have committed since.
+                QSqlQuery row = work.db().exec(u"SELECT verify FROM saleprimary WHERE saleprimaryid = ?"_s +
+                                                   work.db().dialect().rowLockClause(),
+                                               {id});
+                if (row.next() && !row.value(0).toString().trimmed().isEmpty())
+                    throw SaveRefused(u"此单已结，无法删除！只能进行退货!"_s);
+            }};
+}
+
+} // namespace cl

@@ -1,0 +1,201 @@
+#include "main/core/framework/grid/list_grid.h"
+#include "main/core/framework/grid/paged_list_model.h"
+#include "main/core/framework/grid/ruled_table_view.h"
+#include "main/core/goods/goods_type_box.h"
+#include "main/core/goods/tfrm_externalgoodsedit.h"
+#include "main/core/printing/report_data.h"
+#include "main/core/sales/tfrm_numberedit_pay.h"
+#include "main/core/sales/tfrm_saleedit.h"
+#include "main/core/sales/tfrm_saleview.h"
+#include "main/core/stock/tfrm_numberedit.h"
+#include "tests/core/purchases/trade_fixture.h"
+#include "tests/support/accessibility_check.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlRecord>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using cl::Money;
+
+class SaleWindowTest : public cl::test::TradeTest {
+protected:
+    void SetUp() override
+    {
+        TradeTest::SetUp();
+        if (IsSkipped()) return;
+        context.ask = [this](const QString& question, QWidget*) {
+            questions << question;
+            return true;
+        };
+        context.announce = [this](const QString& notice) { notices << notice; };
+        context.runModal = [this](QDialog& window) {
+            return onModal ? onModal(window) : int(QDialog::Rejected);
+        };
+        context.isGranted = [](const QString& key) { return key != u"p_modsaleprice_edit"_s; };
+        context.opening = {u"p_sale_edit"_s, u"配件零售"_s, 0};
+        addGoods(u"HP1"_s, u"机油"_s);
+        db().execute(
+            u"INSERT INTO goodstype (no_id, no_parent, typecode, typename) VALUES (1, 0, 'T1', '油品')"_s);
+        db().execute(u"INSERT INTO base (id, storage) VALUES ('B1', '一号库')"_s);
+        db().execute(
+            u"INSERT INTO client (clientid, clientname, defeasance) VALUES ('KH1', '普通客户', '')"_s);
+        addBatch(u"KC1"_s, u"HP1"_s, u"一号库"_s, u"10"_s, u"4"_s, u"8"_s);
+        setStockFlags(false, false);
+    }
+    QVariantMap batchRow()
+    {
+        QSqlQuery q = db().exec(u"SELECT * FROM stock_st WHERE stockid = 'KC1'"_s);
+        QVariantMap row;
+        if (q.next())
+            for (int i = 0; i < q.record().count(); ++i)
+                row.insert(q.record().fieldName(i), q.value(i));
+        return row;
+    }
+    // The quantity dialog confirms `quantity`; the payment dialog takes `tendered`.
+    void answerDialogs(const QString& quantity, const QString& tendered = {})
+    {
+        onModal = [quantity, tendered](QDialog& window) {
+            if (auto* pay = dynamic_cast<cl::Tfrm_numberedit_pay*>(&window)) {
+                pay->tenderedBox()->setText(tendered);
+                return pay->confirm() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+            }
+            if (auto* external = dynamic_cast<cl::Tfrm_externalgoodsedit*>(&window)) {
+                const QList<std::pair<QString, QString>> typed{{u"edt_goodsname"_s, u"雨刮片"_s},
+                                                               {u"edt_price"_s, u"40"_s},
+                                                               {u"edt_number"_s, u"1"_s},
+                                                               {u"edt_cost"_s, u"25"_s}};
+                for (const auto& [name, text] : typed)
+                    external->field(name)->setText(text);
+                external->typeBox()->setCode(u"T1"_s);
+                external->confirmButton()->click();
+                return external->result();
+            }
+            auto& dialog = dynamic_cast<cl::Tfrm_numberedit&>(window);
+            dialog.quantityBox()->setText(quantity);
+            return dialog.confirm() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        };
+    }
+
+    std::function<int(QDialog&)> onModal;
+    QStringList notices, questions;
+};
+
+TEST_P(SaleWindowTest, LinesNeedAClerkKeepTheBatchPriceAndAreRefusedBeyondStock)
+{
+    if (IsSkipped()) return;
+    cl::Tfrm_saleedit editor(context);
+    editor.openNewOfType(cl::kGoodsSale);
+    editor.clerkBox()->setCurrentText(QString());
+    answerDialogs(u"10"_s);
+    EXPECT_FALSE(editor.addBatch(batchRow()));
+    editor.clerkBox()->setCurrentText(u"管理员"_s);
+    answerDialogs(u"10.5"_s);
+    EXPECT_FALSE(editor.addBatch(batchRow()));
+    EXPECT_EQ(messages, (QStringList{u"请先选择营业员"_s, cl::kShortStockText}));
+    answerDialogs(u"10"_s); // all the batch holds
+    ASSERT_TRUE(editor.addBatch(batchRow()));
+    const cl::DocumentLine line = editor.currentDocument().lines.first();
+    EXPECT_EQ(line.text(u"stockid"_s), u"KC1"_s);
+    EXPECT_EQ(line.text(u"storage"_s), u"一号库"_s);
+    EXPECT_EQ(line.text(u"workername"_s), u"管理员"_s);
+    EXPECT_EQ(line.number(u"curcost"_s), Money::fromInt(4));
+    EXPECT_EQ(editor.dueBox()->text(), u"80.00"_s);
+
+    auto dialog = editor.lineDialog(batchRow());
+    auto& numbers = dynamic_cast<cl::Tfrm_numberedit&>(*dialog);
+    EXPECT_EQ(numbers.priceBox()->text(), u"8.00"_s);
+    EXPECT_TRUE(numbers.priceBox()->isReadOnly()); // without the right to change sale prices
+    EXPECT_EQ(cl::test::unnamedControls(numbers), QStringList());
+    EXPECT_EQ(cl::test::unnamedControls(editor), QStringList());
+}
+
+TEST_P(SaleWindowTest, SettlingTakesTheTenderIssuesStockOnceSkipsExternalGoodsAndLocksTheSale)
+{
+    if (IsSkipped()) return;
+    db().execute(u"UPDATE defaultvalue SET externalgoodsflag = 1"_s);
+    QStringList printed;
+    context.printPreview = [&printed](const QString& file, const cl::ReportData& data, QWidget*) {
+        printed << file + u' ' + data.variables().value(u"sm"_s) + u' ' +
+                       data.rowSet(1)->rows.value(0).join(u'|');
+    };
+    cl::Tfrm_saleedit editor(context);
+    editor.openNewOfType(cl::kGoodsSale);
+    editor.clerkBox()->setCurrentText(u"管理员"_s);
+    answerDialogs(u"3"_s, u"100"_s);
+    ASSERT_TRUE(editor.addBatch(batchRow()));
+    ASSERT_TRUE(editor.addExternalGoods());
+    EXPECT_EQ(editor.dueBox()->text(), u"64.00"_s);
+    editor.receivedBox()->setText(u"60"_s);
+    editor.waiveChoice()->setChecked(true);
+    EXPECT_EQ(editor.waiveChoice()->text(), u"我方优惠4.00元"_s);
+    messages.clear();
+    ASSERT_TRUE(editor.post());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u' ').toStdString();
+    EXPECT_EQ(questions.last(), u"结算成功！是否要打印？"_s);
+    EXPECT_EQ(printed, QStringList{u"sale.frf 优惠客户:4.00元 1|机油|||8.00|3.000|24.00"_s});
+    EXPECT_EQ(editor.result(), int(QDialog::Accepted));
+    EXPECT_EQ(notices,
+              (QStringList{u"Report:changegoods"_s, u"Report:changesale"_s, u"Report:changestock"_s}));
+    EXPECT_EQ(batch(u"KC1"_s, u"stocknumber"_s, 3), u"7.000"_s);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM salesecondary WHERE storage = '外部' AND stockid = ''"_s), 1);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM saleprimary WHERE verify = '√' AND clearstate = '√' AND "
+                    u"fact = 60 AND favourable = 4 AND gathering = 100 AND change = 40"_s),
+              1);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM CashWater WHERE WaterType = 3 AND Cash = 60"_s), 1);
+
+    messages.clear();
+    cl::Tfrm_saleview list(context, cl::kGoodsSale);
+    list.openList();
+    EXPECT_EQ(list.windowTitle(), u"配件零售"_s);
+    list.grid()->view()->setCurrentIndex(list.grid()->model()->index(0, 0));
+    list.button(cl::ListButton::Change)->click();
+    list.button(cl::ListButton::Delete)->click();
+    EXPECT_EQ(messages, (QStringList{u"此单已结算，不能再修改"_s, u"此单已结，无法删除！只能进行退货!"_s}));
+    EXPECT_EQ(cl::test::unnamedControls(list), QStringList());
+}
+
+TEST_P(SaleWindowTest, ClosingThePaymentWindowSettlesNothingAndATemporarySaveClosesTheEditor)
+{
+    if (IsSkipped()) return;
+    cl::Tfrm_saleedit editor(context);
+    editor.openNewOfType(cl::kSaleReturn);
+    editor.clerkBox()->setCurrentText(u"管理员"_s);
+    editor.clientBox()->setCurrentText(u"李四"_s);
+    answerDialogs(u"-2"_s);
+    ASSERT_TRUE(editor.addBatch(batchRow()));
+    onModal = [](QDialog&) { return int(QDialog::Rejected); }; // the payment window closed
+    EXPECT_FALSE(editor.post());
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM saleprimary"_s), 0);
+    EXPECT_TRUE(editor.saveAs(cl::SaveKind::Draft));
+    EXPECT_EQ(editor.result(), int(QDialog::Accepted));
+    EXPECT_EQ(questions, QStringList{u"系统中没有此客户,是否添加此客户？"_s});
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM client WHERE clientname = '李四'"_s), 1);
+    EXPECT_EQ(
+        count(
+            u"SELECT COUNT(*) FROM saleprimary WHERE saletype = '销售退货' AND deal = -16 AND verify = ''"_s),
+        1);
+    EXPECT_EQ(batch(u"KC1"_s, u"stocknumber"_s, 3), u"10.000"_s);
+}
+
+TEST(PaymentWindow, ChangeFollowsTheTenderedCash)
+{
+    cl::FormContext context;
+    cl::Tfrm_numberedit_pay pay(context, *Money::parse(u"86.5"));
+    EXPECT_EQ(pay.dueBox()->text(), u"86.50"_s);
+    pay.tenderedBox()->setText(u"100"_s);
+    EXPECT_EQ(pay.changeBox()->text(), u"13.50"_s);
+    pay.tenderedBox()->setText(u"0"_s);
+    EXPECT_EQ(pay.changeBox()->text(), u"0.00"_s);
+    pay.tenderedBox()->setText(u"abc"_s);
+    EXPECT_FALSE(pay.confirm());
+}
+
+CL_INSTANTIATE_FOR_BACKENDS(SaleWindowTest);
+
+} // namespace
