@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <iostream>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -88,11 +89,16 @@ TEST_P(BackupProgramTest, KillingTheBackupLeavesTheEarlierOnesIntactAndTheNextRu
 {
     const QString program = QDir(programDir_).filePath(u"Backup"_s);
     ASSERT_TRUE(QFile::copy(QStringLiteral(CL_BACKUP_PROGRAM), program));
-    const auto runOnce = [&program](int killAfterMs) {
+    // The fastest whole run seen so far: a slow first run (a busy machine) would otherwise put
+    // most kill times after the end of the later, faster runs.
+    qint64 oneRunMs = std::numeric_limits<qint64>::max();
+    const auto runOnce = [&program, &oneRunMs](int killAfterMs) {
         QProcess process;
         process.setProcessChannelMode(QProcess::MergedChannels);
         // Each backup gets a second of its own, so names never collide.
         QThread::msleep(1000 - QTime::currentTime().msec());
+        QElapsedTimer timer;
+        timer.start();
         process.start(program, {u"--backup-now"_s});
         if (!process.waitForStarted(10000)) return -2;
         if (killAfterMs >= 0 && !process.waitForFinished(killAfterMs)) {
@@ -101,13 +107,12 @@ TEST_P(BackupProgramTest, KillingTheBackupLeavesTheEarlierOnesIntactAndTheNextRu
             return -1;
         }
         process.waitForFinished(120000);
-        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        if (process.exitStatus() != QProcess::NormalExit) return -1;
+        oneRunMs = qMin(oneRunMs, timer.elapsed());
+        return process.exitCode();
     };
 
-    QElapsedTimer timer;
-    timer.start();
     ASSERT_EQ(runOnce(-1), 0);
-    const qint64 oneRunMs = timer.elapsed();
     const QString name = scratch_->settings().databaseName;
 
     int killedMidway = 0;
@@ -116,7 +121,10 @@ TEST_P(BackupProgramTest, KillingTheBackupLeavesTheEarlierOnesIntactAndTheNextRu
         QMap<QString, QByteArray> before;
         for (const BackupFile& file : backup_files::list(backups_.path(), name))
             before.insert(file.path, hashOf(file.path));
-        const int killAt = int(QRandomGenerator::global()->bounded(qint64(oneRunMs * 12 / 10) + 1));
+        // The first trial is killed a third of the way in; the others at random.
+        const int killAt = trial == 0
+                               ? int(oneRunMs / 3)
+                               : int(QRandomGenerator::global()->bounded(qint64(oneRunMs * 12 / 10) + 1));
         if (runOnce(killAt) == -1) ++killedMidway;
         // Every earlier backup is untouched, and whatever stands under a backup's name is whole.
         for (auto it = before.cbegin(); it != before.cend(); ++it)
