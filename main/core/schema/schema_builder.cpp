@@ -139,8 +139,6 @@ void SchemaBuilder::ensureIndexes()
     for (const SchemaIndex& index : schema_.indexes()) {
         const QString statement = index.statement(db.dialect());
         if (statement.isEmpty()) continue;
-        // A server without the trigram extension searches without the index, only slower.
-        if (index.order == SchemaIndex::Order::Trigram && !trigramsAvailable(trigrams)) continue;
         const QString key = index.name().toCaseFolded();
         declared.insert(key);
         const bool present = live.contains(key);
@@ -153,6 +151,9 @@ void SchemaBuilder::ensureIndexes()
                 return existing.contains(column, Qt::CaseInsensitive);
             });
         if (!ready) continue;
+        // Asked only when a trigram index is to be made: a server without the extension searches
+        // without the index, only slower.
+        if (index.order == SchemaIndex::Order::Trigram && !trigramsAvailable(trigrams)) continue;
         if (present) db.execute(u"DROP INDEX "_s + index.name());
         db.execute(statement);
         if (recorded.contains(key)) issued.forget(index.name());
