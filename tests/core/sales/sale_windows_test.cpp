@@ -1,3 +1,4 @@
+#include "main/core/framework/editor/payment_fields.h"
 #include "main/core/framework/grid/list_grid.h"
 #include "main/core/framework/grid/paged_list_model.h"
 #include "main/core/framework/grid/ruled_table_view.h"
@@ -105,7 +106,7 @@ TEST_P(SaleWindowTest, LinesNeedAClerkKeepTheBatchPriceAndAreRefusedBeyondStock)
     EXPECT_EQ(line.text(u"storage"_s), u"一号库"_s);
     EXPECT_EQ(line.text(u"workername"_s), u"管理员"_s);
     EXPECT_EQ(line.number(u"curcost"_s), Money::fromInt(4));
-    EXPECT_EQ(editor.dueBox()->text(), u"80.00"_s);
+    EXPECT_EQ(editor.payment()->dueBox()->text(), u"80.00"_s);
 
     auto dialog = editor.lineDialog(batchRow());
     auto& numbers = dynamic_cast<cl::Tfrm_numberedit&>(*dialog);
@@ -130,10 +131,10 @@ TEST_P(SaleWindowTest, SettlingTakesTheTenderIssuesStockOnceSkipsExternalGoodsAn
     answerDialogs(u"3"_s, u"100"_s);
     ASSERT_TRUE(editor.addBatch(batchRow()));
     ASSERT_TRUE(editor.addExternalGoods());
-    EXPECT_EQ(editor.dueBox()->text(), u"64.00"_s);
-    editor.receivedBox()->setText(u"60"_s);
-    editor.waiveChoice()->setChecked(true);
-    EXPECT_EQ(editor.waiveChoice()->text(), u"我方优惠4.00元"_s);
+    EXPECT_EQ(editor.payment()->dueBox()->text(), u"64.00"_s);
+    editor.payment()->paidBox()->setText(u"60"_s);
+    editor.payment()->waiveChoice()->setChecked(true);
+    EXPECT_EQ(editor.payment()->waiveChoice()->text(), u"我方优惠4.00元"_s);
     messages.clear();
     ASSERT_TRUE(editor.post());
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u' ').toStdString();
