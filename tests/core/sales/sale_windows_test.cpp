@@ -161,6 +161,33 @@ TEST_P(SaleWindowTest, SettlingTakesTheTenderIssuesStockOnceSkipsExternalGoodsAn
     EXPECT_EQ(cl::test::unnamedControls(list), QStringList());
 }
 
+TEST_P(SaleWindowTest, TheListOpensOnTheLastTenDaysAndItsSearchGoesOverAllDates)
+{
+    if (IsSkipped()) return;
+    const QDate today = QDate::currentDate();
+    for (const auto& [id, days] : {std::pair{"XSDZ1", 30}, {"XSDZ2", 9}, {"XSDZ3", 0}})
+        db().execute(
+            u"INSERT INTO saleprimary (saleprimaryid, saleorder, saletype, saledate, defeasance, verify) "
+            u"VALUES (?, ?, '货品销售', ?, '', '')"_s,
+            {QString::fromLatin1(id), u"XSD-"_s + QString::fromLatin1(id),
+             today.addDays(-days).toString(u"yyyy-MM-dd"_s)});
+    cl::Tfrm_saleview list(context, cl::kGoodsSale);
+    list.openList();
+    const auto shown = [&list] {
+        QStringList numbers;
+        for (int row = 0; row < list.grid()->model()->rowCount(); ++row)
+            numbers << list.grid()->model()->row(row).text(u"单号"_s);
+        return numbers;
+    };
+    EXPECT_EQ(shown(), (QStringList{u"XSD-XSDZ3"_s, u"XSD-XSDZ2"_s}));
+    list.search();
+    EXPECT_EQ(shown(), (QStringList{u"XSD-XSDZ3"_s, u"XSD-XSDZ2"_s, u"XSD-XSDZ1"_s}));
+    list.findChild<QComboBox*>(u"cbb1"_s)->setCurrentText(u"单号"_s);
+    list.findChild<QLineEdit*>(u"edt_zhi"_s)->setText(u"DZ1"_s);
+    list.search();
+    EXPECT_EQ(shown(), QStringList{u"XSD-XSDZ1"_s});
+}
+
 TEST_P(SaleWindowTest, ClosingThePaymentWindowSettlesNothingAndATemporarySaveClosesTheEditor)
 {
     if (IsSkipped()) return;
