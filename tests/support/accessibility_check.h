@@ -17,9 +17,11 @@ namespace cl::test {
 // Parts of a compound input (the line edit inside a combo box or date box) count as the input.
 inline QStringList unnamedControls(const QWidget& window)
 {
+    // A label names its buddy for screen readers only when both stand in the same parent.
     QList<const QWidget*> labelled;
     for (const QLabel* label : window.findChildren<QLabel*>())
-        if (label->buddy()) labelled << label->buddy();
+        if (label->buddy() && label->buddy()->parentWidget() == label->parentWidget())
+            labelled << label->buddy();
     const auto isInput = [](const QWidget* w) {
         return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
                qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QTextEdit*>(w) ||

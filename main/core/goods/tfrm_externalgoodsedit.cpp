@@ -78,6 +78,8 @@ Tfrm_externalgoodsedit::Tfrm_externalgoodsedit(FormContext context, Money discou
         auto* label = new QLabel(text);
         label->setBuddy(input);
         if (required) label->setStyleSheet(u"color: red"_s);
+        // Screen readers find a label only beside its control, not beside the cell holding it.
+        if (field != input) input->setAccessibleName(QString(text).remove(u':'));
         grid->addWidget(label, row / 2, (row % 2) * 2);
         grid->addWidget(field, row / 2, (row % 2) * 2 + 1);
         ++row;
