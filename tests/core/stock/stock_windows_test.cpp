@@ -200,6 +200,37 @@ TEST_P(StockWindowTest, TransferSavedAndPostedFromTheEditorMovesStockOnceAndLock
     EXPECT_EQ(db().scalar(u"SELECT defeasance FROM flittingprimary"_s).toString(), QString());
 }
 
+TEST_P(StockWindowTest, EditorsTellUnderTheirLinesWhichCommandMovesTheStock)
+{
+    if (IsSkipped()) return;
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<cl::StockDocumentEditor>()> open;
+        QString hint;
+    };
+    const QList<Case> cases{
+        {"transfer", [this] { return std::make_unique<cl::Tfrm_flittingedit>(context); },
+         u"提示:1、临时保存只是对操作的数据进行存盘，涉及的货品数量在库存中并不变动。"
+         u"只有结算后库存中的货品数量才相应变动。"_s},
+        {"quantity count", [this] { return std::make_unique<cl::Tfrm_numberlossoveredit>(context); },
+         u"提示:1、临时保存只是对操作的数据进行存盘，涉及的货品数量在库存中并不变动。"
+         u"只有保存损溢后库存中的货品数量才相应变动。"_s},
+        {"cost count", [this] { return std::make_unique<cl::Tfrm_moneylossoveredit>(context); },
+         u"提示:1、临时保存只是对操作的数据进行存盘，涉及的货品数量在库存中并不变动。"
+         u"只有保存损溢后库存中的货品数量才相应变动。"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto editor = c.open();
+        editor->openNew();
+        editor->show();
+        const auto* hint = editor->findChild<QLabel*>(u"lbl_hint"_s);
+        ASSERT_TRUE(hint);
+        EXPECT_EQ(hint->text(), c.hint);
+        EXPECT_TRUE(hint->isVisible());
+    }
+}
+
 TEST_P(StockWindowTest, CountEditorShowsAFailedPostingAndAFailedTemporarySave)
 {
     if (IsSkipped()) return;
