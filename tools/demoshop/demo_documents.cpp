@@ -2,8 +2,11 @@
 
 #include "common/program_clock.h"
 #include "main/core/cash/account_book_service.h"
+#include "main/core/purchases/purchase_service.h"
+#include "main/core/sales/sale_service.h"
 #include "main/core/stock/stock_documents.h"
 
+#include <QSet>
 #include <QSqlQuery>
 
 using namespace Qt::StringLiterals;
@@ -15,7 +18,7 @@ namespace {
 // One stock batch as the documents copy it.
 struct Batch {
     QString stockId, goodsId, storage, name, spec, unit, brand, code;
-    Money quantity, cost;
+    Money quantity, cost, salePrice;
 };
 
 // The batches of a random goods, in an order that does not depend on the drawn row ids.
@@ -24,7 +27,7 @@ QList<Batch> batchesOfSomeGoods(DemoDay& day)
     const QString goodsId = day.names.pick(day.goodsIds);
     QSqlQuery q =
         day.db.exec(u"SELECT s.stockid, s.storage, s.stocknumber, s.cost, g.goodsname, g.spec, g.unit, "
-                    u"g.brand, g.code FROM stock s JOIN goods g ON g.goodsid = s.goodsid "
+                    u"g.brand, g.code, s.saleprice FROM stock s JOIN goods g ON g.goodsid = s.goodsid "
                     u"WHERE s.goodsid = ? ORDER BY s.storage, s.stockid"_s,
                     {goodsId});
     QList<Batch> batches;
@@ -32,17 +35,17 @@ QList<Batch> batchesOfSomeGoods(DemoDay& day)
         batches.append({q.value(0).toString(), goodsId, q.value(1).toString(), q.value(4).toString(),
                         q.value(5).toString(), q.value(6).toString(), q.value(7).toString(),
                         q.value(8).toString(), Money::fromSqlValue(q.value(2)),
-                        Money::fromSqlValue(q.value(3))});
+                        Money::fromSqlValue(q.value(3)), Money::fromSqlValue(q.value(9))});
     return batches;
 }
 
 // A batch holding at least one unit, from up to five goods tried.
-std::optional<Batch> batchInStock(DemoDay& day)
+std::optional<Batch> batchInStock(DemoDay& day, const QSet<QString>& taken = {})
 {
     for (int attempt = 0; attempt < 5; ++attempt) {
         QList<Batch> held;
         for (const Batch& b : batchesOfSomeGoods(day))
-            if (b.quantity >= Money::fromInt(1)) held << b;
+            if (b.quantity >= Money::fromInt(1) && !taken.contains(b.stockId)) held << b;
         if (!held.isEmpty()) return held.at(day.names.between(0, int(held.size()) - 1));
     }
     return std::nullopt;
@@ -58,6 +61,106 @@ void copyGoods(DocumentLine& line, const Batch& b)
     line.values.insert(u"code"_s, b.code);
 }
 
+// Up to `most` whole units of a batch, at least one.
+Money someOf(DemoDay& day, const Batch& b, int most)
+{
+    return Money::fromInt(day.names.between(1, int(qMin<qint64>(most, b.quantity.units() / Money::kScale))));
+}
+
+// `share` percent of an amount, to the cent.
+Money percentOf(Money amount, int share)
+{
+    return amount.multipliedBy(Money::fromUnits(Money::kScale * share / 100), 2);
+}
+
+// How a customer or the shop settles: mostly in full, now and then owing part of it or
+// having the odd yuan waived.
+PaymentSplit settle(DemoDay& day, Money due)
+{
+    const int draw = day.names.between(0, 19);
+    if (draw == 0) return splitPayment(due, percentOf(due, 10 * day.names.between(0, 8)), Remainder::Owed);
+    if (draw == 1) // the odd jiao and fen waived
+        return splitPayment(due, Money::fromUnits(due.units() / Money::kScale * Money::kScale),
+                            Remainder::Waived);
+    return splitPayment(due, due, Remainder::Owed);
+}
+
+Money dueOf(const QList<DocumentLine>& lines)
+{
+    Money due;
+    for (const DocumentLine& line : lines)
+        due = due + line.number(u"goodssum"_s);
+    return due;
+}
+
+QString somePerson(DemoDay& day, const QStringList& names, const QString& walkIn, int regularsPercent)
+{
+    return names.isEmpty() || day.names.between(1, 100) > regularsPercent ? walkIn : day.names.pick(names);
+}
+
+void savePurchase(DemoDay& day, const QString& type, QList<DocumentLine> lines)
+{
+    const LineColumns columns = PurchaseService::lineColumns();
+    for (DocumentLine& line : lines)
+        columns.apply(line);
+    Document document;
+    document.header = {{u"stocktype"_s, type},
+                       {u"provide"_s, somePerson(day, day.suppliers, u"普通供应商"_s, 90)},
+                       {u"buyer"_s, u"管理员"_s},
+                       {u"receivedate"_s, ProgramClock::todayText()},
+                       {u"paymenttype"_s, u"采购付款"_s}};
+    putPayment(document.header, settle(day, dueOf(lines)));
+    document.lines = std::move(lines);
+    PurchaseService(day.db, day.catalog).save(document, SaveKind::Post);
+}
+
+DocumentLine purchaseLine(const Batch& b, Money price, Money quantity)
+{
+    DocumentLine line;
+    copyGoods(line, b);
+    line.values.insert(u"storage"_s, b.storage);
+    line.setNumber(u"buyprice"_s, price);
+    line.setNumber(u"number"_s, quantity);
+    return line;
+}
+
+void saveSale(DemoDay& day, const QString& type, QList<DocumentLine> lines)
+{
+    const LineColumns columns = SaleService::lineColumns();
+    for (DocumentLine& line : lines)
+        columns.apply(line);
+    Document document;
+    document.header = {{u"saletype"_s, type},
+                       {u"clientname"_s, somePerson(day, day.clients, u"普通客户"_s, 30)},
+                       {u"workername"_s, u"管理员"_s},
+                       {u"saledate"_s, ProgramClock::todayText()},
+                       {u"paymenttype"_s, u"销售收款"_s}};
+    const PaymentSplit split = settle(day, dueOf(lines));
+    putPayment(document.header, split);
+    // Cash handed over in whole tens when buying; a refund is paid out exactly.
+    const qint64 tens = Money::kScale * 10;
+    const Money tendered =
+        split.paid > Money() ? Money::fromUnits((split.paid.units() + tens - 1) / tens * tens) : Money();
+    const Tender tender = tenderFor(split.paid, tendered);
+    document.header.insert(u"gathering"_s, QVariant::fromValue(tender.gathering));
+    document.header.insert(u"change"_s, QVariant::fromValue(tender.change));
+    document.lines = std::move(lines);
+    SaleService(day.db, day.catalog).save(document, SaveKind::Post);
+}
+
+DocumentLine saleLine(const Batch& b, Money quantity)
+{
+    DocumentLine line;
+    copyGoods(line, b);
+    line.values.insert(u"storage"_s, b.storage);
+    line.values.insert(u"stockid"_s, b.stockId);
+    line.values.insert(u"workername"_s, u"管理员"_s);
+    line.setNumber(u"saleprice"_s, b.salePrice);
+    line.setNumber(u"salenumber"_s, quantity);
+    line.setNumber(u"curcost"_s, b.cost);
+    return line;
+}
+
 void savePosted(DemoDay& day, StockDocumentKind kind, const QList<DocumentLine>& lines)
 {
     Document document;
@@ -67,6 +170,58 @@ void savePosted(DemoDay& day, StockDocumentKind kind, const QList<DocumentLine>&
 }
 
 } // namespace
+
+bool makePurchase(DemoDay& day)
+{
+    // A delivery restocks a few goods at about their last cost, into the store they stand in.
+    QList<DocumentLine> lines;
+    const int wanted = day.names.between(1, 6);
+    for (int i = 0; i < wanted; ++i) {
+        const QList<Batch> batches = batchesOfSomeGoods(day);
+        if (batches.isEmpty()) continue;
+        const Batch& b = batches.first();
+        lines << purchaseLine(b, percentOf(b.cost, day.names.between(95, 108)),
+                              Money::fromInt(day.names.between(2, 30)));
+    }
+    if (lines.isEmpty()) return false;
+    savePurchase(day, kPurchaseReceipt, lines);
+    return true;
+}
+
+bool makePurchaseReturn(DemoDay& day)
+{
+    // A faulty or surplus part goes back to the supplier at its cost.
+    const std::optional<Batch> b = batchInStock(day);
+    if (!b) return false;
+    savePurchase(day, kPurchaseReturn, {purchaseLine(*b, b->cost, -someOf(day, *b, 5))});
+    return true;
+}
+
+bool makeSale(DemoDay& day)
+{
+    // A counter sale of one to four parts, each from a batch on the shelves.
+    QList<DocumentLine> lines;
+    QSet<QString> taken;
+    const int wanted = day.names.between(1, 4);
+    for (int i = 0; i < wanted; ++i) {
+        const std::optional<Batch> b = batchInStock(day, taken);
+        if (!b) continue;
+        taken.insert(b->stockId);
+        lines << saleLine(*b, someOf(day, *b, 4));
+    }
+    if (lines.isEmpty()) return false;
+    saveSale(day, kGoodsSale, lines);
+    return true;
+}
+
+bool makeSaleReturn(DemoDay& day)
+{
+    // A customer brings a part back; it goes back into the batch it came from.
+    const std::optional<Batch> b = batchInStock(day);
+    if (!b) return false;
+    saveSale(day, kSaleReturn, {saleLine(*b, -Money::fromInt(day.names.between(1, 2)))});
+    return true;
+}
 
 bool makeTransfer(DemoDay& day)
 {
@@ -145,10 +300,10 @@ bool makeAccountBookEntry(DemoDay& day)
 const QList<DemoDocumentKind>& demoDocumentKinds()
 {
     static const QList<DemoDocumentKind> kinds{
-        {u"transfer"_s, 45, &makeTransfer},
-        {u"quantity count"_s, 20, &makeQuantityCount},
-        {u"cost count"_s, 10, &makeCostCount},
-        {u"account book"_s, 25, &makeAccountBookEntry},
+        {u"purchase"_s, 14, &makePurchase},   {u"purchase return"_s, 2, &makePurchaseReturn},
+        {u"sale"_s, 36, &makeSale},           {u"sale return"_s, 3, &makeSaleReturn},
+        {u"transfer"_s, 17, &makeTransfer},   {u"quantity count"_s, 7, &makeQuantityCount},
+        {u"cost count"_s, 4, &makeCostCount}, {u"account book"_s, 17, &makeAccountBookEntry},
     };
     return kinds;
 }

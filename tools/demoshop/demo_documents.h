@@ -8,20 +8,23 @@
 namespace cl::demo {
 
 // Everything one kind of document needs to make itself: the connection, the generator and
-// the shop's goods.
+// the shop's goods, clients and suppliers.
 struct DemoDay {
     Database& db;
     SchemaCatalog& catalog;
     DemoNames& names;
     const QStringList& goodsIds;
+    const QStringList& clients;
+    const QStringList& suppliers;
 };
 
 // One place per kind of document. Each makes one document through its service, saved and
 // posted in its own unit of work, and returns false when there was nothing it could do (no
 // batch with stock left). Throws what the service throws.
-//
-// Purchases (with their returns) and retail sales come here, one function each, once their
-// services exist; until then the shop's stock moves through transfers and stock counts.
+bool makePurchase(DemoDay& day);
+bool makePurchaseReturn(DemoDay& day);
+bool makeSale(DemoDay& day);
+bool makeSaleReturn(DemoDay& day);
 bool makeTransfer(DemoDay& day);
 bool makeQuantityCount(DemoDay& day);
 bool makeCostCount(DemoDay& day);

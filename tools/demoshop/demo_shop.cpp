@@ -136,6 +136,7 @@ void DemoShop::makePeople()
         s.tel = names_.phone();
         s.address = s.name.left(2) + u"市汽配城%1号"_s.arg(names_.between(1, 400));
         suppliers.add(s);
+        supplierNames_ << s.name;
         ++totals_.suppliers;
     }
 
@@ -152,6 +153,7 @@ void DemoShop::makePeople()
         c.cellphone = names_.phone();
         if (std::optional<CustomerRefusal> refusal = clients.add(c))
             refuse(u"client "_s + c.name, refusal->headline);
+        clientNames_ << c.name;
         ++totals_.clients;
         // Most clients bring one car, some two.
         const int cars = names_.between(0, 9) < 8 ? 1 : 2;
@@ -194,7 +196,7 @@ void DemoShop::makeOpeningStock()
 
 void DemoShop::makeDay(const QDate& day, int documents, int& done, int planned, const Progress& progress)
 {
-    DemoDay context{db_, catalog_, names_, goodsIds_};
+    DemoDay context{db_, catalog_, names_, goodsIds_, clientNames_, supplierNames_};
     const QList<DemoDocumentKind>& kinds = demoDocumentKinds();
     int weights = 0;
     for (const DemoDocumentKind& kind : kinds)

@@ -56,6 +56,8 @@ private:
     ShopSize size_;
     QDate start_;
     QStringList goodsIds_;
+    QStringList clientNames_;
+    QStringList supplierNames_;
     DemoTotals totals_;
 };
 

@@ -44,9 +44,10 @@ struct ListDeclaration {
     QList<ColumnCondition> fixedConditions;  // on every statement
     QString dateColumnName;                  // empty: no date range
     DateRangeStart dateRangeStart = DateRangeStart::MonthStart;
-    bool voidedToggle = false;  // "显示作废单"
-    QStringList refreshNotices; // LAN notices after which the list reads itself again
-    QString changeNotice;       // announced after this list voided a row
+    bool dateRangeAtOpeningOnly = false; // no date fields: "查询" searches all dates
+    bool voidedToggle = false;           // "显示作废单"
+    QStringList refreshNotices;          // LAN notices after which the list reads itself again
+    QString changeNotice;                // announced after this list voided a row
     QSet<ListButton> hiddenButtons;
     bool viewButtonShown = false; // "查看" is offered only by lists that declare it
     RowActivation rowActivation = RowActivation::Nothing;
@@ -137,6 +138,13 @@ struct ListDeclaration {
     {
         dateColumnName = column;
         dateRangeStart = start;
+        return *this;
+    }
+    // The first display shows the recent rows only; every search then goes over all dates.
+    ListDeclaration& openingDateRange(const QString& column, DateRangeStart start)
+    {
+        dateRange(column, start);
+        dateRangeAtOpeningOnly = true;
         return *this;
     }
     ListDeclaration& voidedRowsToggle()

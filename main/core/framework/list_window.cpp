@@ -174,7 +174,7 @@ void ListWindow::openList()
         grid_->setGridLayout(gridLayoutOf(declared_, *query_));
         grid_->model()->setRowStyler(rowStyler());
         buildFilterControls();
-        applyFilter();
+        applyFilter(true);
         showList(query_->all());
     } catch (const DbError& error) {
         tell(u"读取数据失败!"_s, error.detail());
@@ -187,7 +187,7 @@ void ListWindow::openList()
 
 void ListWindow::buildFilterControls()
 {
-    const bool dated = !declared_.dateColumnName.isEmpty() && !fromDate_;
+    const bool dated = !declared_.dateColumnName.isEmpty() && !declared_.dateRangeAtOpeningOnly && !fromDate_;
     const bool toggled = declared_.voidedToggle && !voidedShown_;
     if (!dated && !toggled) return;
     // The filters get a line of their own under the search, so the value box keeps its width.
@@ -221,13 +221,17 @@ void ListWindow::buildFilterControls()
     row->addStretch(1);
 }
 
-void ListWindow::applyFilter()
+void ListWindow::applyFilter(bool opening)
 {
     ListFilter filter;
     if (fromDate_) {
         filter.dateColumn = declared_.dateColumnName;
         filter.from = fromDate_->date();
         filter.to = toDate_->date();
+    } else if (opening && declared_.dateRangeAtOpeningOnly) {
+        filter.dateColumn = declared_.dateColumnName;
+        filter.to = QDate::currentDate();
+        filter.from = rangeStart(declared_.dateRangeStart, filter.to);
     }
     filter.withVoided = voidedShown_ && voidedShown_->isChecked();
     query_->setFilter(filter);
@@ -254,7 +258,7 @@ void ListWindow::search()
 {
     if (!query_) return;
     try {
-        applyFilter();
+        applyFilter(false);
         // An empty value shows every row of the range, as when the window opened.
         const QString field = searchField_->currentText();
         const QString value = searchValue_->text().trimmed();

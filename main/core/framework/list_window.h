@@ -90,7 +90,7 @@ protected:
 
 private:
     void buildFilterControls();
-    void applyFilter();
+    void applyFilter(bool opening);
     // Runs the rights check of the edit key; shows the refusal when it fails.
     bool checkEditRight();
     void runEditCommand(void (ListWindow::*handler)());

@@ -4,6 +4,7 @@
 #include "main/core/framework/editor/document_lines_model.h"
 #include "main/core/framework/editor/document_print.h"
 #include "main/core/framework/editor/editor_fields.h"
+#include "main/core/framework/editor/payment_fields.h"
 #include "main/core/framework/picker/lookup_combo_box.h"
 #include "main/core/framework/picker/picker_catalogue.h"
 #include "main/core/framework/picker/picker_dialog.h"
@@ -29,20 +30,6 @@ using namespace Qt::StringLiterals;
 
 namespace cl {
 
-namespace {
-
-QComboBox* editableCombo(const QString& objectName, const QStringList& items)
-{
-    auto* box = new QComboBox;
-    box->setObjectName(objectName);
-    box->setEditable(true);
-    box->addItems(items);
-    box->setCurrentIndex(-1);
-    return box;
-}
-
-} // namespace
-
 Tfrm_stockreceiveedit::Tfrm_stockreceiveedit(FormContext context, QWidget* parent)
     : DocumentWindow(context,
                      DocumentDeclaration{}
@@ -62,25 +49,19 @@ Tfrm_stockreceiveedit::Tfrm_stockreceiveedit(FormContext context, QWidget* paren
     , invoiceType_(new LookupComboBox(*context.db, LookupKind::InvoiceType))
     , invoiceValue_(namedLineEdit(u"edt_invoicevalue"_s))
     , remark_(namedLineEdit(u"edt_remark"_s))
-    , due_(namedLineEdit(u"edt_deal"_s))
-    , paid_(namedLineEdit(u"edt_fact"_s))
-    , owed_(namedLineEdit(u"edt_arrearage"_s))
-    , owe_(new QRadioButton(u"我方欠款"_s))
-    , waive_(new QRadioButton(u"对方优惠"_s))
+    , payment_(new PaymentFields(
+          {u"我方欠款"_s, u"对方优惠"_s, u"我方欠款"_s, u"优惠我方"_s},
+          [this] { return PurchaseService::lineColumns().total(linesModel()->lines(), u"goodssum"_s); },
+          this))
     , history_(new QPushButton(u"引用历史采购单"_s))
     , print_(new QPushButton(u"采购单打印"_s))
     , newGoods_(new QPushButton(u"新增货品并录入采购"_s))
 {
     number_->setReadOnly(true);
-    due_->setReadOnly(true);
-    owed_->setReadOnly(true);
     date_->setObjectName(u"dtp_receivedate"_s);
     date_->setDisplayFormat(u"yyyy-MM-dd"_s);
     date_->setCalendarPopup(true);
     invoiceType_->setObjectName(u"cbb_invoicetype"_s);
-    owe_->setObjectName(u"rb_arrearage"_s);
-    waive_->setObjectName(u"rb_favourable"_s);
-    owe_->setChecked(true);
     history_->setObjectName(u"btn_history"_s);
     print_->setObjectName(u"btn_print"_s);
     newGoods_->setObjectName(u"btn_newgoods"_s);
@@ -96,13 +77,13 @@ Tfrm_stockreceiveedit::Tfrm_stockreceiveedit(FormContext context, QWidget* paren
     fields.add(u"类型："_s, type_, nullptr, true);
     fields.add(u"发票类型："_s, invoiceType_);
     fields.add(u"发票额："_s, invoiceValue_);
-    fields.add(u"应付："_s, due_);
-    fields.add(u"实付(F5)："_s, paid_);
-    fields.add(u"未付："_s, owed_);
+    fields.add(u"应付："_s, payment_->dueBox());
+    fields.add(u"实付(F5)："_s, payment_->paidBox());
+    fields.add(u"未付："_s, payment_->restBox());
     fields.addWide(u"备注："_s, remark_);
     auto* choices = new QHBoxLayout;
-    choices->addWidget(owe_);
-    choices->addWidget(waive_);
+    choices->addWidget(payment_->oweChoice());
+    choices->addWidget(payment_->waiveChoice());
     choices->addStretch();
     choices->addWidget(newGoods_);
     choices->addWidget(history_);
@@ -120,9 +101,7 @@ Tfrm_stockreceiveedit::Tfrm_stockreceiveedit(FormContext context, QWidget* paren
     connect(history_, &QPushButton::clicked, this, &Tfrm_stockreceiveedit::chooseHistory);
     connect(print_, &QPushButton::clicked, this, &Tfrm_stockreceiveedit::printDocument);
     connect(newGoods_, &QPushButton::clicked, this, [this] { addNewGoods(); });
-    connect(paid_, &QLineEdit::textChanged, this, &Tfrm_stockreceiveedit::updateAmounts);
-    connect(linesModel(), &DocumentLinesModel::linesEdited, this, &Tfrm_stockreceiveedit::updateAmounts);
-    connect(linesModel(), &QAbstractItemModel::modelReset, this, &Tfrm_stockreceiveedit::updateAmounts);
+    payment_->follow(linesModel());
 }
 
 PurchaseService& Tfrm_stockreceiveedit::purchases() const
@@ -151,50 +130,19 @@ void Tfrm_stockreceiveedit::enterVerifyMode()
 void Tfrm_stockreceiveedit::showHeader(const Document& document)
 {
     const QVariantMap& h = document.header;
-    const auto text = [&h](const QString& column) {
-        for (auto it = h.cbegin(); it != h.cend(); ++it)
-            if (it.key().compare(column, Qt::CaseInsensitive) == 0) return it.value().toString();
-        return QString();
-    };
     number_->setText(document.isNew() ? u"单号自动生成"_s : document.number);
-    supplier_->setCurrentText(text(u"provide"_s));
-    buyer_->setCurrentText(text(u"buyer"_s));
-    type_->setCurrentText(text(u"stocktype"_s));
-    const QDate date = QDate::fromString(text(u"receivedate"_s).left(10), u"yyyy-MM-dd"_s);
+    supplier_->setCurrentText(document.headerText(u"provide"_s));
+    buyer_->setCurrentText(document.headerText(u"buyer"_s));
+    type_->setCurrentText(document.headerText(u"stocktype"_s));
+    const QDate date = QDate::fromString(document.headerText(u"receivedate"_s).left(10), u"yyyy-MM-dd"_s);
     date_->setDate(date.isValid() ? date : QDate::currentDate());
-    invoiceType_->setValue(text(u"invoicetype"_s));
+    invoiceType_->setValue(document.headerText(u"invoicetype"_s));
     const Money invoice = headerMoney(h, u"invoicevalue"_s);
     invoiceValue_->setText(invoice.isZero() ? QString() : invoice.toString(2));
-    remark_->setText(text(u"remark"_s));
-    paid_->setText(headerMoney(h, u"fact"_s).toString(2));
-    (storedRemainder(h) == Remainder::Waived ? waive_ : owe_)->setChecked(true);
-    operatorName_ = text(u"operate"_s);
-    updateAmounts();
+    remark_->setText(document.headerText(u"remark"_s));
+    operatorName_ = document.headerText(u"operate"_s);
+    payment_->show(h);
     print_->setEnabled(!document.isNew());
-}
-
-Money Tfrm_stockreceiveedit::paid() const
-{
-    return Money::parse(paid_->text().trimmed()).value_or(Money()).roundedToCents();
-}
-
-Money Tfrm_stockreceiveedit::due() const
-{
-    return PurchaseService::lineColumns().total(linesModel()->lines(), u"goodssum"_s);
-}
-
-Remainder Tfrm_stockreceiveedit::remainder() const
-{
-    return waive_->isChecked() ? Remainder::Waived : Remainder::Owed;
-}
-
-void Tfrm_stockreceiveedit::updateAmounts()
-{
-    const Money rest = (due() - paid()).roundedToCents();
-    due_->setText(due().toString(2));
-    owed_->setText(rest.toString(2));
-    owe_->setText(u"我方欠款"_s + rest.toString(2) + u"元"_s);
-    waive_->setText(u"优惠我方"_s + rest.toString(2) + u"元"_s);
 }
 
 QVariantMap Tfrm_stockreceiveedit::headerValues() const
@@ -210,7 +158,7 @@ QVariantMap Tfrm_stockreceiveedit::headerValues() const
                   {u"remark"_s, remark_->text()},
                   {u"operate"_s, CurrentOperator::name()},
                   {u"operatedate"_s, QDateTime::currentDateTime().toString(u"yyyy-MM-dd HH:mm:ss"_s)}};
-    putPayment(h, splitPayment(due(), paid(), remainder()));
+    payment_->putInto(h);
     return h;
 }
 
@@ -295,7 +243,7 @@ void Tfrm_stockreceiveedit::copyFrom(const QString& documentId)
 {
     for (const DocumentLine& line : purchases().copiedLines(documentId, type_->currentText().trimmed()))
         addLine(line);
-    updateAmounts();
+    payment_->update();
 }
 
 void Tfrm_stockreceiveedit::chooseSupplier()
@@ -327,7 +275,7 @@ bool Tfrm_stockreceiveedit::checkBeforeSave(SaveKind kind)
         return false;
     }
     if (kind == SaveKind::Post && !ask(u"确定要审核结算吗？"_s)) return false;
-    if (paid().isZero() && !ask(u"实付为0元！确定要保存单据吗？"_s)) return false;
+    if (payment_->paid().isZero() && !ask(u"实付为0元！确定要保存单据吗？"_s)) return false;
     const QString supplier = supplier_->currentText().trimmed();
     if (!purchases().supplierExists(supplier) && ask(u"系统中没有此供应商,是否添加此客户？"_s)) {
         purchases().addSupplier(supplier);
@@ -354,10 +302,6 @@ void Tfrm_stockreceiveedit::printDocument()
     }
     const Document document = currentDocument();
     if (document.lines.isEmpty()) return;
-    const Money rest = (due() - paid()).roundedToCents();
-    QString remainderText;
-    if (!rest.isZero())
-        remainderText = (waive_->isChecked() ? u"对方优惠:"_s : u"我方欠款:"_s) + rest.toString(2) + u"元"_s;
     try {
         cl::printDocument(context(), u"stockreceive.frf"_s,
                           {{u"货品名称"_s, u"goodsname"_s},
@@ -376,8 +320,8 @@ void Tfrm_stockreceiveedit::printDocument()
                            {u"stocktype"_s, type_->currentText()},
                            {u"buyer"_s, buyer_->currentText()},
                            {u"receivedate_"_s, date_->date().toString(u"yyyy-MM-dd"_s)},
-                           {u"fact"_s, paid().toString(2)},
-                           {u"sm"_s, remainderText}},
+                           {u"fact"_s, payment_->paid().toString(2)},
+                           {u"sm"_s, payment_->restText(u"我方欠款:"_s, u"对方优惠:"_s)}},
                           this);
     } catch (...) {
         const FailureText failure = describeCurrentFailure();
@@ -388,8 +332,7 @@ void Tfrm_stockreceiveedit::printDocument()
 void Tfrm_stockreceiveedit::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F5) {
-        paid_->setFocus();
-        paid_->selectAll();
+        payment_->focusPaid();
         return;
     }
     DocumentWindow::keyPressEvent(event);

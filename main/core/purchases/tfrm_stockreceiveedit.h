@@ -1,17 +1,16 @@
 #pragma once
 
 #include "main/core/framework/editor/document_window.h"
-#include "main/core/services/document_payment.h"
 
 class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
-class QRadioButton;
 
 namespace cl {
 
 class LookupComboBox;
+class PaymentFields;
 class PickerWidget;
 class PurchaseService;
 class StockLineDialog;
@@ -34,11 +33,7 @@ public:
     QComboBox* buyerBox() const { return buyer_; }
     QComboBox* typeBox() const { return type_; }
     QDateEdit* dateBox() const { return date_; }
-    QLineEdit* dueBox() const { return due_; }
-    QLineEdit* paidBox() const { return paid_; }
-    QLineEdit* owedBox() const { return owed_; }
-    QRadioButton* oweChoice() const { return owe_; }
-    QRadioButton* waiveChoice() const { return waive_; }
+    PaymentFields* payment() const { return payment_; } // "应付", "实付(F5)", "未付" and the choice
     QPushButton* historyButton() const { return history_; }
     QPushButton* printButton() const { return print_; }
     QPushButton* newGoodsButton() const { return newGoods_; }
@@ -66,13 +61,8 @@ protected:
 
 private:
     PurchaseService& purchases() const;
-    Money paid() const;
-    Money due() const;
-    Remainder remainder() const;
-    void updateAmounts();
     void chooseSupplier();
     void chooseHistory();
-    void enablePrint();
 
     PickerWidget* picker_;
     QLineEdit* number_;
@@ -83,11 +73,7 @@ private:
     LookupComboBox* invoiceType_;
     QLineEdit* invoiceValue_;
     QLineEdit* remark_;
-    QLineEdit* due_;
-    QLineEdit* paid_;
-    QLineEdit* owed_;
-    QRadioButton* owe_;
-    QRadioButton* waive_;
+    PaymentFields* payment_;
     QPushButton* history_;
     QPushButton* print_;
     QPushButton* newGoods_;

@@ -5,6 +5,7 @@
 #include "main/core/framework/editor/document_lines_model.h"
 #include "main/core/framework/editor/document_print.h"
 #include "main/core/framework/editor/editor_fields.h"
+#include "main/core/framework/editor/payment_fields.h"
 #include "main/core/framework/picker/lookup_combo_box.h"
 #include "main/core/framework/picker/picker_catalogue.h"
 #include "main/core/framework/picker/picker_dialog.h"
@@ -31,27 +32,6 @@ using namespace Qt::StringLiterals;
 
 namespace cl {
 
-namespace {
-
-QComboBox* editableCombo(const QString& objectName, const QStringList& items)
-{
-    auto* box = new QComboBox;
-    box->setObjectName(objectName);
-    box->setEditable(true);
-    box->addItems(items);
-    box->setCurrentIndex(-1);
-    return box;
-}
-
-QString headerText(const QVariantMap& h, const QString& column)
-{
-    for (auto it = h.cbegin(); it != h.cend(); ++it)
-        if (it.key().compare(column, Qt::CaseInsensitive) == 0) return it.value().toString();
-    return {};
-}
-
-} // namespace
-
 Tfrm_saleedit::Tfrm_saleedit(FormContext context, QWidget* parent)
     : DocumentWindow(context,
                      DocumentDeclaration{}
@@ -70,11 +50,9 @@ Tfrm_saleedit::Tfrm_saleedit(FormContext context, QWidget* parent)
     , clerk_(editableCombo(u"cbb_workername"_s, sales().clerkNames()))
     , clerkDefault_(new QCheckBox(u"默认"_s))
     , date_(new QDateEdit(QDate::currentDate()))
-    , due_(namedLineEdit(u"edt_deal"_s))
-    , received_(namedLineEdit(u"edt_fact"_s))
-    , owed_(namedLineEdit(u"edt_arrearage"_s))
-    , owe_(new QRadioButton(u"客户欠款"_s))
-    , waive_(new QRadioButton(u"我方优惠"_s))
+    , payment_(new PaymentFields(
+          {u"客户欠款"_s, u"我方优惠"_s, u"客户欠款"_s, u"我方优惠"_s},
+          [this] { return SaleService::lineColumns().total(linesModel()->lines(), u"goodssum"_s); }, this))
     , invoiceType_(new LookupComboBox(*context.db, LookupKind::InvoiceType))
     , invoiceValue_(namedLineEdit(u"edt_invoicevalue"_s))
     , remark_(namedLineEdit(u"edt_remark"_s))
@@ -83,16 +61,11 @@ Tfrm_saleedit::Tfrm_saleedit(FormContext context, QWidget* parent)
     , posPrint_(new QPushButton(u"Pos打印"_s))
 {
     number_->setReadOnly(true);
-    due_->setReadOnly(true);
-    owed_->setReadOnly(true);
     clerkDefault_->setObjectName(u"chk_default"_s);
     date_->setObjectName(u"dtp_saledate"_s);
     date_->setDisplayFormat(u"yyyy-MM-dd"_s);
     date_->setCalendarPopup(true);
     invoiceType_->setObjectName(u"cbb_invoicetype"_s);
-    owe_->setObjectName(u"rb_arrearage"_s);
-    waive_->setObjectName(u"rb_favourable"_s);
-    owe_->setChecked(true);
     external_->setObjectName(u"btn_externalgoods"_s);
     print_->setObjectName(u"btn_print"_s);
     posPrint_->setObjectName(u"btn_posprint"_s);
@@ -112,15 +85,15 @@ Tfrm_saleedit::Tfrm_saleedit(FormContext context, QWidget* parent)
     clerkRow->addWidget(clerkDefault_);
     fields.add(u"营业员:"_s, clerk_, clerkCell, true);
     fields.add(u"销售日期："_s, date_, nullptr, true);
-    fields.add(u"应收："_s, due_);
-    fields.add(u"实收(F5)："_s, received_);
-    fields.add(u"未收："_s, owed_);
+    fields.add(u"应收："_s, payment_->dueBox());
+    fields.add(u"实收(F5)："_s, payment_->paidBox());
+    fields.add(u"未收："_s, payment_->restBox());
     fields.add(u"发票类型："_s, invoiceType_);
     fields.add(u"发票额："_s, invoiceValue_);
     fields.addWide(u"备注："_s, remark_);
     auto* choices = new QHBoxLayout;
-    choices->addWidget(owe_);
-    choices->addWidget(waive_);
+    choices->addWidget(payment_->oweChoice());
+    choices->addWidget(payment_->waiveChoice());
     choices->addStretch();
     choices->addWidget(external_);
     auto* page = new QVBoxLayout(headerPanel());
@@ -138,10 +111,7 @@ Tfrm_saleedit::Tfrm_saleedit(FormContext context, QWidget* parent)
     connect(print_, &QPushButton::clicked, this, [this] { printSale(u"sale.frf"_s); });
     connect(posPrint_, &QPushButton::clicked, this, [this] { printSale(u"pos_sale.frf"_s); });
     connect(clerkDefault_, &QCheckBox::toggled, this, &Tfrm_saleedit::rememberClerk);
-    connect(received_, &QLineEdit::textChanged, this, &Tfrm_saleedit::updateAmounts);
-    connect(owe_, &QRadioButton::toggled, this, &Tfrm_saleedit::updateAmounts);
-    connect(linesModel(), &DocumentLinesModel::linesEdited, this, &Tfrm_saleedit::updateAmounts);
-    connect(linesModel(), &QAbstractItemModel::modelReset, this, &Tfrm_saleedit::updateAmounts);
+    payment_->follow(linesModel());
 }
 
 SaleService& Tfrm_saleedit::sales() const
@@ -164,38 +134,17 @@ void Tfrm_saleedit::showHeader(const Document& document)
 {
     const QVariantMap& h = document.header;
     number_->setText(document.isNew() ? u"单号自动生成"_s : document.number);
-    type_->setCurrentText(headerText(h, u"saletype"_s));
-    client_->setCurrentText(headerText(h, u"clientname"_s));
-    clerk_->setCurrentText(headerText(h, u"workername"_s));
-    const QDate date = QDate::fromString(headerText(h, u"saledate"_s).left(10), u"yyyy-MM-dd"_s);
+    type_->setCurrentText(document.headerText(u"saletype"_s));
+    client_->setCurrentText(document.headerText(u"clientname"_s));
+    clerk_->setCurrentText(document.headerText(u"workername"_s));
+    const QDate date = QDate::fromString(document.headerText(u"saledate"_s).left(10), u"yyyy-MM-dd"_s);
     date_->setDate(date.isValid() ? date : QDate::currentDate());
-    invoiceType_->setValue(headerText(h, u"invoicetype"_s));
+    invoiceType_->setValue(document.headerText(u"invoicetype"_s));
     const Money invoice = headerMoney(h, u"invoicevalue"_s);
     invoiceValue_->setText(invoice.isZero() ? QString() : invoice.toString(2));
-    remark_->setText(headerText(h, u"remark"_s));
-    received_->setText(headerMoney(h, u"fact"_s).toString(2));
-    (storedRemainder(h) == Remainder::Waived ? waive_ : owe_)->setChecked(true);
+    remark_->setText(document.headerText(u"remark"_s));
     tender_ = {headerMoney(h, u"gathering"_s), headerMoney(h, u"change"_s)};
-    updateAmounts();
-}
-
-Money Tfrm_saleedit::received() const
-{
-    return Money::parse(received_->text().trimmed()).value_or(Money()).roundedToCents();
-}
-
-Money Tfrm_saleedit::due() const
-{
-    return SaleService::lineColumns().total(linesModel()->lines(), u"goodssum"_s);
-}
-
-void Tfrm_saleedit::updateAmounts()
-{
-    const Money rest = (due() - received()).roundedToCents();
-    due_->setText(due().toString(2));
-    owed_->setText(rest.toString(2));
-    owe_->setText(u"客户欠款"_s + rest.toString(2) + u"元"_s);
-    waive_->setText(u"我方优惠"_s + rest.toString(2) + u"元"_s);
+    payment_->show(h);
 }
 
 QVariantMap Tfrm_saleedit::headerValues() const
@@ -213,7 +162,7 @@ QVariantMap Tfrm_saleedit::headerValues() const
                   {u"change"_s, QVariant::fromValue(tender_.change)},
                   {u"operate"_s, CurrentOperator::name()},
                   {u"operatedate"_s, QDateTime::currentDateTime().toString(u"yyyy-MM-dd HH:mm:ss"_s)}};
-    putPayment(h, splitPayment(due(), received(), waive_->isChecked() ? Remainder::Waived : Remainder::Owed));
+    payment_->putInto(h);
     return h;
 }
 
@@ -320,7 +269,7 @@ bool Tfrm_saleedit::checkBeforeSave(SaveKind kind)
         return false;
     }
     if (kind == SaveKind::Post) {
-        Tfrm_numberedit_pay pay(context(), received(), this);
+        Tfrm_numberedit_pay pay(context(), payment_->paid(), this);
         if (context().runModal(pay) != QDialog::Accepted) return false;
         tender_ = pay.tender();
     }
@@ -355,10 +304,6 @@ void Tfrm_saleedit::printSale(const QString& templateFile)
     }
     const Document document = currentDocument();
     if (document.lines.isEmpty()) return;
-    const Money rest = (due() - received()).roundedToCents();
-    QString remainderText;
-    if (!rest.isZero())
-        remainderText = (waive_->isChecked() ? u"优惠客户:"_s : u"客户欠款:"_s) + rest.toString(2) + u"元"_s;
     try {
         printDocument(context(), templateFile,
                       {{u"序号"_s, {}},
@@ -374,8 +319,8 @@ void Tfrm_saleedit::printSale(const QString& templateFile)
                        {u"saletype"_s, type_->currentText()},
                        {u"worker"_s, clerk_->currentText()},
                        {u"saledate"_s, date_->date().toString(u"yyyy-MM-dd"_s)},
-                       {u"fact"_s, received().toString(2)},
-                       {u"sm"_s, remainderText}},
+                       {u"fact"_s, payment_->paid().toString(2)},
+                       {u"sm"_s, payment_->restText(u"客户欠款:"_s, u"优惠客户:"_s)}},
                       this);
     } catch (...) {
         const FailureText failure = describeCurrentFailure();
@@ -386,8 +331,7 @@ void Tfrm_saleedit::printSale(const QString& templateFile)
 void Tfrm_saleedit::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F5) {
-        received_->setFocus();
-        received_->selectAll();
+        payment_->focusPaid();
         return;
     }
     DocumentWindow::keyPressEvent(event);

@@ -7,11 +7,11 @@ class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QLineEdit;
-class QRadioButton;
 
 namespace cl {
 
 class LookupComboBox;
+class PaymentFields;
 class PickerWidget;
 class StockLineDialog;
 
@@ -32,11 +32,7 @@ public:
     QComboBox* clientBox() const { return client_; }
     QComboBox* clerkBox() const { return clerk_; }
     QCheckBox* clerkDefaultBox() const { return clerkDefault_; }
-    QLineEdit* dueBox() const { return due_; }
-    QLineEdit* receivedBox() const { return received_; }
-    QLineEdit* owedBox() const { return owed_; }
-    QRadioButton* oweChoice() const { return owe_; }
-    QRadioButton* waiveChoice() const { return waive_; }
+    PaymentFields* payment() const { return payment_; } // "应收", "实收(F5)", "未收" and the choice
     QPushButton* externalButton() const { return external_; }
     QPushButton* printButton() const { return print_; }
     QPushButton* posPrintButton() const { return posPrint_; }
@@ -61,9 +57,6 @@ protected:
 
 private:
     SaleService& sales() const;
-    Money received() const;
-    Money due() const;
-    void updateAmounts();
     bool requireClerk();
     std::optional<DocumentLine> lineOf(const QVariantMap& batch);
     void chooseClient();
@@ -76,11 +69,7 @@ private:
     QComboBox* clerk_;
     QCheckBox* clerkDefault_;
     QDateEdit* date_;
-    QLineEdit* due_;
-    QLineEdit* received_;
-    QLineEdit* owed_;
-    QRadioButton* owe_;
-    QRadioButton* waive_;
+    PaymentFields* payment_;
     LookupComboBox* invoiceType_;
     QLineEdit* invoiceValue_;
     QLineEdit* remark_;

@@ -30,7 +30,7 @@ ListDeclaration Tfrm_saleview::declaration() const
         .showAs(u"销售日期"_s, CellKind::Date)
         .countUnder(u"单号"_s)
         .sumUnder({u"应付"_s, u"实付"_s, u"未付"_s, u"优惠"_s, u"收款"_s, u"找零"_s})
-        .dateRange(u"销售日期"_s, DateRangeStart::TenDaysAgo)
+        .openingDateRange(u"销售日期"_s, DateRangeStart::TenDaysAgo)
         .withViewButton()
         .onDoubleClick(RowActivation::View)
         .notice(QString(notice::kChangeSale))

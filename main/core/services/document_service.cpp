@@ -12,6 +12,13 @@ using namespace Qt::StringLiterals;
 
 namespace cl {
 
+QString Document::headerText(const QString& column) const
+{
+    for (auto it = header.cbegin(); it != header.cend(); ++it)
+        if (it.key().compare(column, Qt::CaseInsensitive) == 0) return it.value().toString();
+    return {};
+}
+
 namespace {
 
 // Exact numbers go to the database as their decimal text, never through a double.

@@ -46,6 +46,8 @@ struct Document {
     bool locked = false; // read from the database: verified or voided
 
     bool isNew() const { return number.isEmpty(); }
+    // A header column as text, whatever case the database gave its name.
+    QString headerText(const QString& column) const;
 };
 
 // Temporary save keeps the document editable; posting also runs the document's postings

@@ -49,7 +49,7 @@ TEST_P(DatabaseCheckTest, AGeneratedShopHasEveryKindOfDocumentAndNoDifference)
     const cl::demo::DemoTotals totals = generate(db(), 1);
     EXPECT_EQ(totals.goods, 12);
     EXPECT_EQ(totals.clients, 6);
-    for (const char* kind : {"transfer", "quantity count", "cost count", "account book"})
+    for (const char* kind : {"purchase", "sale", "transfer", "quantity count", "account book"})
         EXPECT_GT(totals.documents.value(QString::fromLatin1(kind)), 0) << kind;
     EXPECT_GT(totals.documentCount(), 60);
     EXPECT_EQ(totals.skipped, 0);
@@ -60,6 +60,12 @@ TEST_P(DatabaseCheckTest, AGeneratedShopHasEveryKindOfDocumentAndNoDifference)
     EXPECT_EQ(first(u"SELECT MAX(flittingorder) FROM flittingprimary"_s).left(9), u"TBD202503"_s);
     EXPECT_EQ(first(u"SELECT COUNT(*) FROM CashWater WHERE WaterType = 7"_s).toInt(),
               totals.documents.value(u"account book"_s));
+    EXPECT_EQ(first(u"SELECT COUNT(*) FROM stockreceiveprimary WHERE verify = '√'"_s).toInt(),
+              totals.documents.value(u"purchase"_s) + totals.documents.value(u"purchase return"_s));
+    EXPECT_EQ(first(u"SELECT COUNT(*) FROM saleprimary WHERE verify = '√'"_s).toInt(),
+              totals.documents.value(u"sale"_s) + totals.documents.value(u"sale return"_s));
+    // Sales drew on the batches: some goods now hold less than their opening stock and purchases.
+    EXPECT_GT(first(u"SELECT COUNT(*) FROM salesecondary WHERE stockid <> ''"_s).toInt(), 0);
     EXPECT_EQ(described(cl::checkDatabase(db())), QStringList());
 }
 
@@ -79,22 +85,22 @@ TEST_P(DatabaseCheckTest, EveryBrokenRowIsFoundWithTheRowsInvolved)
         {u"DELETE FROM CashWater WHERE OriginalOrder = '%1'"_s.arg(entry),
          u"cash journal: account-book entry "_s + entry},
         {u"INSERT INTO stockreceiveprimary (stockreceiveprimaryid, stockorder, verify, defeasance, deal) "
-         u"VALUES ('CGDZ1', 'CGD20250301-001', '√', '', 30)"_s,
-         u"cash journal: posted purchase CGD20250301-001 has 0 journal rows"_s},
+         u"VALUES ('CGDZ1', 'CGD19990301-001', '√', '', 30)"_s,
+         u"cash journal: posted purchase CGD19990301-001 has 0 journal rows"_s},
         {u"INSERT INTO stockreceivesecondary (stockreceivesecondaryid, stockreceiveprimaryid, goodsname, "
          u"goodssum, "
          u"verify) VALUES ('CGDC1', 'CGDZ1', 'x', 30, '')"_s,
          {}},
         // A second one: each difference is reported, however many a rule finds.
         {u"INSERT INTO stockreceiveprimary (stockreceiveprimaryid, stockorder, verify, defeasance, deal) "
-         u"VALUES ('CGDZ2', 'CGD20250301-002', '√', '', 0)"_s,
-         u"cash journal: posted purchase CGD20250301-002 has 0 journal rows"_s},
+         u"VALUES ('CGDZ2', 'CGD19990301-002', '√', '', 0)"_s,
+         u"cash journal: posted purchase CGD19990301-002 has 0 journal rows"_s},
         {u"INSERT INTO saleprimary (saleprimaryid, saleorder, verify, defeasance, deal) "
-         u"VALUES ('XSDZ1', 'XSD20250301-001', '√', '', 12)"_s,
-         u"totals: sale XSD20250301-001 (XSDZ1): total 12.00, its lines add up to 0.00"_s},
+         u"VALUES ('XSDZ1', 'XSD19990301-001', '√', '', 12)"_s,
+         u"totals: sale XSD19990301-001 (XSDZ1): total 12.00, its lines add up to 0.00"_s},
         {u"INSERT INTO CashWater (CashWaterid, WaterType, OriginalOrder, Cash, defeasance) "
-         u"VALUES ('CW1', 3, 'XSD20250301-001', 12, ''), ('CW2', 3, 'XSD20250301-001', 12, '')"_s,
-         u"cash journal: posted sale XSD20250301-001 has 2 journal rows"_s},
+         u"VALUES ('CW1', 3, 'XSD19990301-001', 12, ''), ('CW2', 3, 'XSD19990301-001', 12, '')"_s,
+         u"cash journal: posted sale XSD19990301-001 has 2 journal rows"_s},
         {u"INSERT INTO CashWater (CashWaterid, WaterType, OriginalOrder, Cash, defeasance) "
          u"VALUES ('CW3', 2, 'CGD19990101-001', 5, '')"_s,
          u"cash journal: journal row of a purchase names CGD19990101-001"_s},
@@ -137,11 +143,15 @@ TEST_P(DatabaseCheckTest, TheCheckReadsOneSnapshotWritesNothingAndKeepsNoWriterW
 TEST_P(DatabaseCheckTest, OneSeedMakesTheSameShop)
 {
     if (IsSkipped()) return;
-    // Numbers, goods, quantities, targets, amounts and plates, as each shop holds them.
+    // Numbers, goods, quantities, targets, parties, amounts and plates, as each shop holds them.
     const QStringList statements{
         u"SELECT h.flittingorder, l.goodsname, l.flittingnumber, l.flittinginstorage FROM flittingprimary h "
         u"JOIN flittingsecondary l ON l.flittingprimaryid = h.flittingprimaryid ORDER BY 1"_s,
         u"SELECT AccountBookOrder, remark, AccountMoney, AccountType FROM AccountBook ORDER BY 1"_s,
+        u"SELECT h.stockorder, l.goodsname, l.number, h.provide FROM stockreceiveprimary h "
+        u"JOIN stockreceivesecondary l ON l.stockreceiveprimaryid = h.stockreceiveprimaryid ORDER BY 1, 2, 3"_s,
+        u"SELECT h.saleorder, l.goodsname, l.salenumber, h.clientname FROM saleprimary h "
+        u"JOIN salesecondary l ON l.saleprimaryid = h.saleprimaryid ORDER BY 1, 2, 3"_s,
         u"SELECT carcode, clientname, 0, carbrand FROM cararchive ORDER BY 1"_s,
     };
     std::vector<QStringList> shops;

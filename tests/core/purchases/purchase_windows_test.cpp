@@ -1,3 +1,4 @@
+#include "main/core/framework/editor/payment_fields.h"
 #include "main/core/framework/grid/list_grid.h"
 #include "main/core/framework/grid/paged_list_model.h"
 #include "main/core/framework/grid/ruled_table_view.h"
@@ -74,7 +75,7 @@ protected:
         editor.buyerBox()->setCurrentText(u"管理员"_s);
         confirmQuantity(u"4"_s);
         EXPECT_TRUE(editor.addGoods(goodsRow()));
-        editor.paidBox()->setText(u"26"_s);
+        editor.payment()->paidBox()->setText(u"26"_s);
         EXPECT_TRUE(editor.saveAs(cl::SaveKind::Draft));
         return db()
             .scalar(u"SELECT stockreceiveprimaryid FROM stockreceiveprimary ORDER BY stockorder DESC"_s)
@@ -128,11 +129,11 @@ TEST_P(PurchaseWindowTest, EditorSavesAndVerifiesOnceAndTheListRefusesChangingAV
     editor.buyerBox()->setCurrentText(u"管理员"_s);
     confirmQuantity(u"10"_s);
     ASSERT_TRUE(editor.addGoods(goodsRow()));
-    EXPECT_EQ(editor.dueBox()->text(), u"65.00"_s);
-    editor.paidBox()->setText(u"60"_s);
-    EXPECT_EQ(editor.owedBox()->text(), u"5.00"_s);
-    EXPECT_EQ(editor.waiveChoice()->text(), u"优惠我方5.00元"_s);
-    editor.waiveChoice()->setChecked(true);
+    EXPECT_EQ(editor.payment()->dueBox()->text(), u"65.00"_s);
+    editor.payment()->paidBox()->setText(u"60"_s);
+    EXPECT_EQ(editor.payment()->restBox()->text(), u"5.00"_s);
+    EXPECT_EQ(editor.payment()->waiveChoice()->text(), u"优惠我方5.00元"_s);
+    editor.payment()->waiveChoice()->setChecked(true);
     ASSERT_TRUE(editor.post());
     EXPECT_EQ(questions, QStringList{u"确定要审核结算吗？"_s});
     EXPECT_EQ(messages, QStringList{u"此单已审核成功！"_s});
@@ -171,7 +172,7 @@ TEST_P(PurchaseWindowTest, AFailedSaveIsShownAndTheEditorKeepsItsLines)
     editor.buyerBox()->setCurrentText(u"管理员"_s);
     confirmQuantity(u"2"_s);
     ASSERT_TRUE(editor.addGoods(goodsRow()));
-    editor.paidBox()->setText(u"13"_s);
+    editor.payment()->paidBox()->setText(u"13"_s);
     // The lines cannot be written: the header written before them must not stay behind.
     db().execute(u"ALTER TABLE stockreceivesecondary RENAME TO stockreceivesecondary_gone"_s);
     questions.clear();
@@ -197,7 +198,7 @@ TEST_P(PurchaseWindowTest, AReturnCopiesAPastReceiptWithNegativeQuantitiesAndAnU
     editor.copyFrom(receiptId);
     ASSERT_EQ(editor.currentDocument().lines.size(), 1);
     EXPECT_EQ(editor.currentDocument().lines.first().number(u"number"_s), *Money::parse(u"-4"));
-    EXPECT_EQ(editor.dueBox()->text(), u"-26.00"_s);
+    EXPECT_EQ(editor.payment()->dueBox()->text(), u"-26.00"_s);
     questions.clear();
     messages.clear();
     ASSERT_TRUE(editor.saveAs(cl::SaveKind::Draft));
@@ -238,7 +239,7 @@ TEST_P(PurchaseWindowTest, NewGoodsGoIntoTheCatalogueOnceAndOntoTheDocument)
               1);
     ASSERT_EQ(editor.currentDocument().lines.size(), 2);
     EXPECT_EQ(editor.currentDocument().lines.first().text(u"storage"_s), u"一号库"_s);
-    EXPECT_EQ(editor.dueBox()->text(), u"75.00"_s);
+    EXPECT_EQ(editor.payment()->dueBox()->text(), u"75.00"_s);
 }
 
 CL_INSTANTIATE_FOR_BACKENDS(PurchaseWindowTest);

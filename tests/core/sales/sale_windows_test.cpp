@@ -1,3 +1,4 @@
+#include "main/core/framework/editor/payment_fields.h"
 #include "main/core/framework/grid/list_grid.h"
 #include "main/core/framework/grid/paged_list_model.h"
 #include "main/core/framework/grid/ruled_table_view.h"
@@ -105,7 +106,7 @@ TEST_P(SaleWindowTest, LinesNeedAClerkKeepTheBatchPriceAndAreRefusedBeyondStock)
     EXPECT_EQ(line.text(u"storage"_s), u"一号库"_s);
     EXPECT_EQ(line.text(u"workername"_s), u"管理员"_s);
     EXPECT_EQ(line.number(u"curcost"_s), Money::fromInt(4));
-    EXPECT_EQ(editor.dueBox()->text(), u"80.00"_s);
+    EXPECT_EQ(editor.payment()->dueBox()->text(), u"80.00"_s);
 
     auto dialog = editor.lineDialog(batchRow());
     auto& numbers = dynamic_cast<cl::Tfrm_numberedit&>(*dialog);
@@ -130,10 +131,10 @@ TEST_P(SaleWindowTest, SettlingTakesTheTenderIssuesStockOnceSkipsExternalGoodsAn
     answerDialogs(u"3"_s, u"100"_s);
     ASSERT_TRUE(editor.addBatch(batchRow()));
     ASSERT_TRUE(editor.addExternalGoods());
-    EXPECT_EQ(editor.dueBox()->text(), u"64.00"_s);
-    editor.receivedBox()->setText(u"60"_s);
-    editor.waiveChoice()->setChecked(true);
-    EXPECT_EQ(editor.waiveChoice()->text(), u"我方优惠4.00元"_s);
+    EXPECT_EQ(editor.payment()->dueBox()->text(), u"64.00"_s);
+    editor.payment()->paidBox()->setText(u"60"_s);
+    editor.payment()->waiveChoice()->setChecked(true);
+    EXPECT_EQ(editor.payment()->waiveChoice()->text(), u"我方优惠4.00元"_s);
     messages.clear();
     ASSERT_TRUE(editor.post());
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u' ').toStdString();
@@ -158,6 +159,33 @@ TEST_P(SaleWindowTest, SettlingTakesTheTenderIssuesStockOnceSkipsExternalGoodsAn
     list.button(cl::ListButton::Delete)->click();
     EXPECT_EQ(messages, (QStringList{u"此单已结算，不能再修改"_s, u"此单已结，无法删除！只能进行退货!"_s}));
     EXPECT_EQ(cl::test::unnamedControls(list), QStringList());
+}
+
+TEST_P(SaleWindowTest, TheListOpensOnTheLastTenDaysAndItsSearchGoesOverAllDates)
+{
+    if (IsSkipped()) return;
+    const QDate today = QDate::currentDate();
+    for (const auto& [id, days] : {std::pair{"XSDZ1", 30}, {"XSDZ2", 9}, {"XSDZ3", 0}})
+        db().execute(
+            u"INSERT INTO saleprimary (saleprimaryid, saleorder, saletype, saledate, defeasance, verify) "
+            u"VALUES (?, ?, '货品销售', ?, '', '')"_s,
+            {QString::fromLatin1(id), u"XSD-"_s + QString::fromLatin1(id),
+             today.addDays(-days).toString(u"yyyy-MM-dd"_s)});
+    cl::Tfrm_saleview list(context, cl::kGoodsSale);
+    list.openList();
+    const auto shown = [&list] {
+        QStringList numbers;
+        for (int row = 0; row < list.grid()->model()->rowCount(); ++row)
+            numbers << list.grid()->model()->row(row).text(u"单号"_s);
+        return numbers;
+    };
+    EXPECT_EQ(shown(), (QStringList{u"XSD-XSDZ3"_s, u"XSD-XSDZ2"_s}));
+    list.search();
+    EXPECT_EQ(shown(), (QStringList{u"XSD-XSDZ3"_s, u"XSD-XSDZ2"_s, u"XSD-XSDZ1"_s}));
+    list.findChild<QComboBox*>(u"cbb1"_s)->setCurrentText(u"单号"_s);
+    list.findChild<QLineEdit*>(u"edt_zhi"_s)->setText(u"DZ1"_s);
+    list.search();
+    EXPECT_EQ(shown(), QStringList{u"XSD-XSDZ1"_s});
 }
 
 TEST_P(SaleWindowTest, ClosingThePaymentWindowSettlesNothingAndATemporarySaveClosesTheEditor)

@@ -1,5 +1,6 @@
 #include "main/core/framework/editor/editor_fields.h"
 
+#include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -22,6 +23,16 @@ QLineEdit* namedLineEdit(const QString& objectName)
     auto* edit = new QLineEdit;
     edit->setObjectName(objectName);
     return edit;
+}
+
+QComboBox* editableCombo(const QString& objectName, const QStringList& items)
+{
+    auto* box = new QComboBox;
+    box->setObjectName(objectName);
+    box->setEditable(true);
+    box->addItems(items);
+    box->setCurrentIndex(-1);
+    return box;
 }
 
 QDateEdit* optionalDateEdit(const QString& objectName)

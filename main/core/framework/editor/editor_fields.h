@@ -3,6 +3,7 @@
 #include <QDate>
 #include <functional>
 
+class QComboBox;
 class QDateEdit;
 class QGridLayout;
 class QLineEdit;
@@ -14,6 +15,8 @@ namespace cl {
 // The pieces editors build their fields from.
 
 QLineEdit* namedLineEdit(const QString& objectName);
+// A drop-down of `items` that also takes free text, showing none of them at first.
+QComboBox* editableCombo(const QString& objectName, const QStringList& items);
 // A date box that shows nothing (and reads as an invalid date) while the date is not known.
 QDateEdit* optionalDateEdit(const QString& objectName);
 QDate optionalDate(const QDateEdit* edit);
