@@ -14,6 +14,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QThreadPool>
+#include <zip.h>
 
 using namespace Qt::StringLiterals;
 
@@ -107,6 +108,38 @@ TEST(WorkbookSheet, BadFilesGiveAClearMessage)
     for (const Case& c : cases)
         EXPECT_TRUE(sheetError(c.path).startsWith(c.message))
             << c.path.toStdString() << ": " << sheetError(c.path).toStdString();
+}
+
+TEST(WorkbookSheet, AnXlsxWithoutSharedStringsOrStylesIsRead)
+{
+    // Some programs write every text inline and leave out the parts they do not need.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"bare.xlsx"_s);
+    cl::test::writeXlsx(path, {kHeadings, {1001.0, u"机油滤芯"_s}});
+    int error = 0;
+    zip_t* archive = zip_open(QFile::encodeName(path).constData(), 0, &error);
+    ASSERT_TRUE(archive);
+    for (const char* part : {"xl/styles.xml", "xl/sharedStrings.xml"}) {
+        const zip_int64_t index = zip_name_locate(archive, part, 0);
+        ASSERT_GE(index, 0) << part;
+        zip_delete(archive, zip_uint64_t(index));
+    }
+    const QByteArray inlineSheet =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet "
+        "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
+        "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>货品编号</t></is></c>"
+        "<c r=\"B1\" t=\"inlineStr\"><is><t>货品名称</t></is></c></row>"
+        "<row r=\"2\"><c r=\"A2\"><v>1001</v></c><c r=\"B2\" "
+        "t=\"inlineStr\"><is><t>机油滤芯</t></is></c></row>"
+        "</sheetData></worksheet>";
+    zip_source_t* source =
+        zip_source_buffer(archive, inlineSheet.constData(), zip_uint64_t(inlineSheet.size()), 0);
+    ASSERT_GE(zip_file_add(archive, "xl/worksheets/sheet1.xml", source, ZIP_FL_OVERWRITE), 0);
+    ASSERT_EQ(zip_close(archive), 0);
+    const cl::Sheet sheet = cl::readWorkbookSheet(path);
+    ASSERT_EQ(sheet.rows.size(), 2);
+    EXPECT_EQ(sheet.rows[0].join(u'|'), u"货品编号|货品名称"_s);
+    EXPECT_EQ(sheet.rows[1].join(u'|'), u"1001|机油滤芯"_s);
 }
 
 TEST(WorkbookSheet, AnXlsSheetOfTheMostRowsTheFormatHoldsIsReadWhole)
