@@ -145,4 +145,14 @@ void refuseWrites(Database& db, const QString& table, const QString& statement)
             .arg(table, statement));
 }
 
+void allowWrites(Database& db, const QString& table)
+{
+    if (db.backend() == Backend::Sqlite) {
+        db.execute(QStringLiteral("DROP TRIGGER refuse_%1").arg(table));
+        return;
+    }
+    db.execute(QStringLiteral("DROP TRIGGER refuse_%1 ON %1").arg(table));
+    db.execute(QStringLiteral("DROP FUNCTION refuse_%1()").arg(table));
+}
+
 } // namespace cl::test

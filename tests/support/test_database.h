@@ -65,6 +65,8 @@ bool canRestartTestServer();
 // Makes the database refuse every `statement` ("INSERT", "UPDATE" or "DELETE") on `table`, as a
 // failing server would; both backends.
 void refuseWrites(Database& db, const QString& table, const QString& statement);
+// Lets `table` take writes again after refuseWrites().
+void allowWrites(Database& db, const QString& table);
 
 } // namespace cl::test
 

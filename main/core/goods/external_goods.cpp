@@ -31,25 +31,31 @@ std::optional<GoodsRefusal> ExternalGoodsService::refusal()
     return GoodsRefusal{u"对不起,不允许添加外部货品"_s, u"如有问题请联系管理员"_s};
 }
 
+QString insertExternalGoodsRow(Database& db, const ExternalGoods& g)
+{
+    const QString id = u"HP"_s + timeBasedId();
+    db.execute(u"INSERT INTO goods (goodsid, goodstypeid, goodsname, code, spec, unit, brand, producingarea, "
+               u"mnemocode, referencecost, operater, operatedate, defeasance) "
+               u"VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '')"_s,
+               {id, g.typeCode, g.name, g.code, g.spec, g.unit, g.brand, g.area,
+                pinyinInitials(g.name.trimmed()), g.cost.toSqlText(), CurrentOperator::name(),
+                ProgramClock::nowText()});
+    if (g.catalogueSalePrice)
+        db.execute(u"UPDATE goods SET saleprice = ? WHERE goodsid = ?"_s,
+                   {g.catalogueSalePrice->toSqlText(), id});
+    writeJournal(db, kGoodsJournalModule, u"增加"_s, u"增加货品"_s + g.name);
+    return id;
+}
+
 ExternalGoodsRow ExternalGoodsService::resolve(const ExternalGoods& g, const QString& documentEditKey)
 {
     RightsCheck(db_, catalog_).require(documentEditKey);
     UnitOfWork work(db_);
     const QString existing = findEqualGoods(db_, g.identity());
     if (!existing.isEmpty()) return {existing, false};
-    const QString id = u"HP"_s + timeBasedId();
+    QString id;
     try {
-        db_.execute(
-            u"INSERT INTO goods (goodsid, goodstypeid, goodsname, code, spec, unit, brand, producingarea, "
-            u"mnemocode, referencecost, operater, operatedate, defeasance) "
-            u"VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '')"_s,
-            {id, g.typeCode, g.name, g.code, g.spec, g.unit, g.brand, g.area,
-             pinyinInitials(g.name.trimmed()), g.cost.toSqlText(), CurrentOperator::name(),
-             ProgramClock::nowText()});
-        if (g.catalogueSalePrice)
-            db_.execute(u"UPDATE goods SET saleprice = ? WHERE goodsid = ?"_s,
-                        {g.catalogueSalePrice->toSqlText(), id});
-        writeJournal(db_, kGoodsJournalModule, u"增加"_s, u"增加货品"_s + g.name);
+        id = insertExternalGoodsRow(db_, g);
         work.commit();
     } catch (...) {
         work.rollback();

@@ -41,6 +41,11 @@ struct ExternalGoodsRow {
     bool created = false; // a new catalogue row was added for it
 };
 
+// Inserts the complete catalogue row of an article (new "HP" id, type, name, attributes, pinyin
+// initials of the trimmed name, the cost as reference cost, the catalogue sale price when given,
+// operator, journal row) inside the caller's unit of work; returns its id. Throws DbError.
+QString insertExternalGoodsRow(Database& db, const ExternalGoods& goods);
+
 // Finds or adds the catalogue row of external goods for the document editors.
 class ExternalGoodsService {
 public:

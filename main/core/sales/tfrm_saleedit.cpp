@@ -14,6 +14,7 @@
 #include "main/core/sales/tfrm_numberedit_pay.h"
 #include "main/core/services/current_operator.h"
 #include "main/core/services/failure_text.h"
+#include "main/core/stock/temporary_save_hint.h"
 #include "main/core/stock/tfrm_numberedit.h"
 
 #include <QCheckBox>
@@ -99,10 +100,7 @@ Tfrm_saleedit::Tfrm_saleedit(FormContext context, QWidget* parent)
     page->setContentsMargins(0, 0, 0, 0);
     page->addLayout(grid);
     page->addLayout(choices);
-    auto* hint = new QLabel(u"提示:1、临时保存只是对操作的数据进行存盘，涉及的货品数量在库存中并不变动。"
-                            u"只有结算后库存中的货品数量才相应变动。"_s);
-    hint->setWordWrap(true);
-    page->addWidget(hint);
+    page->addWidget(newTemporarySaveHint(u"结算"_s));
 
     invoiceType_->reload();
     invoiceType_->setCurrentIndex(-1);

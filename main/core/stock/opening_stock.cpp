@@ -67,7 +67,7 @@ bool OpeningStockService::isClosed()
     return false;
 }
 
-void OpeningStockService::checkOpen()
+void OpeningStockService::requireOpen()
 {
     RightsCheck(db_, catalog_).require(u"p_stock_edit");
     if (isClosed()) throw OpeningStockRefused(kOpeningStockClosedText);
@@ -76,7 +76,7 @@ void OpeningStockService::checkOpen()
 QString OpeningStockService::add(const OpeningStockEntry& entry)
 {
     UnitOfWork work(db_);
-    checkOpen();
+    requireOpen();
     if (entry.storage.trimmed().isEmpty()) throw OpeningStockRefused(u"请选择货位!"_s);
     if (db_.exec(u"SELECT 1 FROM InitalInventory WHERE goodsid = ? AND storage = ?"_s,
                  {entry.goodsId, entry.storage})
@@ -100,7 +100,7 @@ QString OpeningStockService::add(const OpeningStockEntry& entry)
 void OpeningStockService::remove(const QString& entryId)
 {
     UnitOfWork work(db_);
-    checkOpen();
+    requireOpen();
     QSqlQuery entry = db_.exec(u"SELECT goodsid, storage, number, cost FROM InitalInventory "
                                u"WHERE InitalInventoryid = ?"_s +
                                    db_.dialect().rowLockClause(),

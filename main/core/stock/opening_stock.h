@@ -53,10 +53,11 @@ public:
     QString add(const OpeningStockEntry& entry);
     // Deletes the entry and the stock row it made, provided nothing has moved that row since.
     void remove(const QString& entryId);
+    // Throws RightRefused without the stock editing right, OpeningStockRefused once trading has
+    // begun.
+    void requireOpen();
 
 private:
-    void checkOpen();
-
     Database& db_;
     SchemaCatalog& catalog_;
 };

@@ -3,16 +3,24 @@
 #include "common/lan_notice.h"
 #include "main/core/framework/picker/picker_catalogue.h"
 #include "main/core/framework/picker/picker_widget.h"
+#include "main/core/goods/goods_type_box.h"
+#include "main/core/goods/import/sheet_reading.h"
 #include "main/core/goods/tfrm_goodsview.h"
 #include "main/core/services/failure_text.h"
+#include "main/core/stock/opening_sheet_model.h"
 #include "main/core/stock/opening_stock.h"
+#include "main/core/stock/opening_stock_import.h"
 #include "main/core/stock/tfrm_initalinventoryedit.h"
 
+#include <QClipboard>
+#include <QFileDialog>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -36,7 +44,14 @@ Tfrm_InitalInventoryview::Tfrm_InitalInventoryview(FormContext context, QWidget*
     , add_(new QPushButton(u"︾"_s))
     , remove_(new QPushButton(u"︽"_s))
     , goods_(new QPushButton(u"货品信息"_s))
+    , tabs_(new QTabWidget)
+    , sheet_(new OpeningSheetModel(this))
+    , reading_(new SheetReading(this))
 {
+    askFileName = [](QWidget* owner) {
+        return QFileDialog::getOpenFileName(owner, u"Excel导入"_s, {},
+                                            u"Excel   文件(*.xls *.xlsx);;Excel 97-2003 文件(*.xls)"_s);
+    };
     setWindowTitle(u"初期库存"_s);
     entries_->setObjectName(u"grid_entries"_s);
     entries_->setAccessibleName(u"期初库存"_s);
@@ -62,8 +77,9 @@ Tfrm_InitalInventoryview::Tfrm_InitalInventoryview(FormContext context, QWidget*
     goodsButtons->addStretch();
     goodsButtons->addWidget(goods_);
     goodsLayout->addLayout(goodsButtons);
-    auto* tabs = new QTabWidget;
-    tabs->addTab(goodsTab, u"货品信息"_s);
+    tabs_->setObjectName(u"tabs"_s);
+    tabs_->addTab(goodsTab, u"货品信息"_s);
+    tabs_->addTab(buildSheetTab(), u"Excel导入"_s);
     auto* lineButtons = new QHBoxLayout;
     lineButtons->addStretch();
     lineButtons->addWidget(add_);
@@ -75,7 +91,7 @@ Tfrm_InitalInventoryview::Tfrm_InitalInventoryview(FormContext context, QWidget*
     page->addWidget(entries_, 1);
     page->addWidget(footer_);
     page->addLayout(lineButtons);
-    page->addWidget(tabs, 1);
+    page->addWidget(tabs_, 1);
 
     connect(add_, &QPushButton::clicked, this, [this] { addEntry(); });
     connect(remove_, &QPushButton::clicked, this, [this] { removeEntry(); });
@@ -95,9 +111,121 @@ Tfrm_InitalInventoryview::Tfrm_InitalInventoryview(FormContext context, QWidget*
     reload();
 }
 
+QWidget* Tfrm_InitalInventoryview::buildSheetTab()
+{
+    sheetTab_ = new QWidget;
+    sheetGrid_ = new QTableView;
+    sheetGrid_->setObjectName(u"grid_sheet"_s);
+    sheetGrid_->setAccessibleName(u"表格中的期初库存"_s);
+    sheetGrid_->setModel(sheet_);
+    sheetGrid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    sheetGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    sheetGrid_->horizontalHeader()->setStretchLastSection(true);
+    sheetSummary_ = new QLabel;
+    sheetSummary_->setObjectName(u"lbl_sheetsummary"_s);
+    type_ = new GoodsTypeBox(*context_.db);
+    type_->setObjectName(u"cbb_goodstype"_s);
+    auto* typeLabel = new QLabel(u"货品类型:"_s);
+    typeLabel->setBuddy(type_);
+    load_ = new QPushButton(u"Excel导入"_s);
+    load_->setObjectName(u"btn_excel"_s);
+    copyType_ = new QPushButton(u"复制类型ID到粘贴板"_s);
+    copyType_->setObjectName(u"btn_copytype"_s);
+    auto* controls = new QHBoxLayout;
+    controls->addWidget(typeLabel);
+    controls->addWidget(type_, 1);
+    controls->addWidget(copyType_);
+    controls->addWidget(load_);
+    controls->addWidget(sheetSummary_, 1);
+    auto* layout = new QVBoxLayout(sheetTab_);
+    layout->addLayout(controls);
+    layout->addWidget(sheetGrid_, 1);
+
+    connect(load_, &QPushButton::clicked, this, [this] {
+        const QString path = askFileName ? askFileName(this) : QString();
+        if (!path.isEmpty()) startReading(path);
+    });
+    connect(copyType_, &QPushButton::clicked, this, &Tfrm_InitalInventoryview::copyTypeCode);
+    return sheetTab_;
+}
+
+void Tfrm_InitalInventoryview::startReading(const QString& path)
+{
+    loaded_ = false;
+    reading_->start<QList<OpeningSheetLine>>(
+        path, [](const Sheet& sheet) { return readOpeningSheet(sheet); },
+        [this](QList<OpeningSheetLine> lines) {
+            loaded_ = true;
+            showSheet(std::move(lines));
+        },
+        [this](const QString& reason) {
+            showSheet({});
+            if (context_.tell) context_.tell(u"当前表格断裂处错误，"_s, reason, this);
+        },
+        {});
+}
+
+bool Tfrm_InitalInventoryview::openSheet(const QString& path)
+{
+    startReading(path);
+    reading_->waitForEnd();
+    return loaded_;
+}
+
+void Tfrm_InitalInventoryview::showSheet(QList<OpeningSheetLine> lines)
+{
+    qsizetype bad = 0;
+    for (const OpeningSheetLine& line : lines)
+        bad += line.problem.isEmpty() ? 0 : 1;
+    sheetSummary_->setText(
+        lines.isEmpty() ? QString()
+                        : u"共%1条记录(已去除重复记录)，其中%2条不能导入"_s.arg(lines.size()).arg(bad));
+    sheet_->show(std::move(lines));
+}
+
+void Tfrm_InitalInventoryview::copyTypeCode()
+{
+    const QString code = type_->code();
+    if (code.isEmpty()) {
+        if (context_.tell) context_.tell(u"请选择货品类型"_s, {}, this);
+        return;
+    }
+    QGuiApplication::clipboard()->setText(code);
+    if (context_.tell) context_.tell(u"复制成功!"_s, {}, this);
+}
+
+void Tfrm_InitalInventoryview::importSheet()
+{
+    if (!add_->isEnabled() || reading_->isReading()) return;
+    if (sheet_->lines().isEmpty()) {
+        if (context_.tell) context_.tell(u"没有记录,不能录入!"_s, {}, this);
+        return;
+    }
+    OpeningImportOutcome outcome;
+    try {
+        outcome = OpeningStockImport(*context_.db, *context_.catalog).run(sheet_->lines());
+    } catch (...) {
+        return tellCurrentFailure();
+    }
+    showSheet({});
+    reload();
+    if (context_.announce) {
+        context_.announce(QString(notice::kChangeStock));
+        if (outcome.goodsCreated > 0) context_.announce(QString(notice::kChangeGoods));
+    }
+    if (context_.tell)
+        context_.tell(
+            u"成功录入%1条期初库存"_s.arg(outcome.entries),
+            outcome.goodsCreated == 0
+                ? QString()
+                : u"其中%1种货品在货品资料中没有,程序已自动添加,请稍后完善资料!"_s.arg(outcome.goodsCreated),
+            this);
+}
+
 void Tfrm_InitalInventoryview::reload()
 {
     try {
+        type_->reload();
         OpeningStockService service(*context_.db, *context_.catalog);
         const QList<OpeningStockRow> rows = service.entries();
         entries_->setRowCount(int(rows.size()));
@@ -136,6 +264,7 @@ void Tfrm_InitalInventoryview::reload()
 
 void Tfrm_InitalInventoryview::addEntry()
 {
+    if (tabs_->currentWidget() == sheetTab_) return importSheet();
     if (!add_->isEnabled()) return;
     const QVariantMap goods = picker_->currentValues();
     if (goods.isEmpty()) return;

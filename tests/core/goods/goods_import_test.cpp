@@ -1,4 +1,5 @@
 #include "main/core/goods/import/goods_import.h"
+#include "main/core/goods/import/sheet_reading.h"
 #include "main/core/goods/import/tfrm_exceltogrid.h"
 #include "main/core/services/rights_check.h"
 #include "tests/core/goods/goods_fixture.h"
@@ -9,8 +10,11 @@
 #include <QFile>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QThreadPool>
+#include <zip.h>
 
 using namespace Qt::StringLiterals;
 
@@ -104,6 +108,38 @@ TEST(WorkbookSheet, BadFilesGiveAClearMessage)
     for (const Case& c : cases)
         EXPECT_TRUE(sheetError(c.path).startsWith(c.message))
             << c.path.toStdString() << ": " << sheetError(c.path).toStdString();
+}
+
+TEST(WorkbookSheet, AnXlsxWithoutSharedStringsOrStylesIsRead)
+{
+    // Some programs write every text inline and leave out the parts they do not need.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"bare.xlsx"_s);
+    cl::test::writeXlsx(path, {kHeadings, {1001.0, u"机油滤芯"_s}});
+    int error = 0;
+    zip_t* archive = zip_open(QFile::encodeName(path).constData(), 0, &error);
+    ASSERT_TRUE(archive);
+    for (const char* part : {"xl/styles.xml", "xl/sharedStrings.xml"}) {
+        const zip_int64_t index = zip_name_locate(archive, part, 0);
+        ASSERT_GE(index, 0) << part;
+        zip_delete(archive, zip_uint64_t(index));
+    }
+    const QByteArray inlineSheet =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><worksheet "
+        "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
+        "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>货品编号</t></is></c>"
+        "<c r=\"B1\" t=\"inlineStr\"><is><t>货品名称</t></is></c></row>"
+        "<row r=\"2\"><c r=\"A2\"><v>1001</v></c><c r=\"B2\" "
+        "t=\"inlineStr\"><is><t>机油滤芯</t></is></c></row>"
+        "</sheetData></worksheet>";
+    zip_source_t* source =
+        zip_source_buffer(archive, inlineSheet.constData(), zip_uint64_t(inlineSheet.size()), 0);
+    ASSERT_GE(zip_file_add(archive, "xl/worksheets/sheet1.xml", source, ZIP_FL_OVERWRITE), 0);
+    ASSERT_EQ(zip_close(archive), 0);
+    const cl::Sheet sheet = cl::readWorkbookSheet(path);
+    ASSERT_EQ(sheet.rows.size(), 2);
+    EXPECT_EQ(sheet.rows[0].join(u'|'), u"货品编号|货品名称"_s);
+    EXPECT_EQ(sheet.rows[1].join(u'|'), u"1001|机油滤芯"_s);
 }
 
 TEST(WorkbookSheet, AnXlsSheetOfTheMostRowsTheFormatHoldsIsReadWhole)
@@ -277,6 +313,50 @@ TEST_P(GoodsImportTest, AFailedImportSaysSoAndImportsNothing)
     EXPECT_FALSE(window.openFile(dir.filePath(u"none.xls"_s)));
     EXPECT_EQ(messages, QStringList{u"当前表格断裂处错误，"_s});
     EXPECT_FALSE(window.saveButton()->isEnabled());
+}
+
+TEST_P(GoodsImportTest, TheWorkbookIsReadOnAWorkerAndACancelKeepsTheSheetShown)
+{
+    if (IsSkipped()) return;
+    QStringList details;
+    context.tell = [this, &details](const QString& headline, const QString& detail, QWidget*) {
+        messages << headline;
+        details << detail;
+    };
+    const QString first = dir.filePath(u"first.xlsx"_s);
+    cl::test::writeXlsx(first, {kHeadings, {u"A1"_s, u"机油滤芯"_s}, {u"A2"_s, u"刹车片"_s}});
+    const QString second = dir.filePath(u"second.xls"_s);
+    cl::test::writeXls(second, {kHeadings, {u"B1"_s, u"火花塞"_s}});
+    cl::Tfrm_exceltogrid window(context);
+    window.askFileName = [&first](QWidget*) { return first; };
+    window.show();
+    window.findChild<QPushButton*>(u"btn_open"_s)->click();
+    EXPECT_TRUE(window.sheetReading()->isReading());
+    EXPECT_EQ(window.previewGrid()->model()->rowCount(), 0);
+    window.sheetReading()->waitForEnd();
+    EXPECT_EQ(window.previewGrid()->model()->rowCount(), 2);
+    EXPECT_EQ(messages, QStringList{u"去除重复记录后成功导入2条记录"_s});
+
+    window.startReading(second);
+    ASSERT_TRUE(window.sheetReading()->progress());
+    auto* cancel = window.sheetReading()->progress()->findChild<QPushButton*>();
+    ASSERT_TRUE(cancel);
+    cancel->click();
+    QThreadPool::globalInstance()->waitForDone(); // what the worker read arrives nowhere
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window.sheetReading()->isReading());
+    ASSERT_EQ(window.preview().rows.size(), 2);
+    EXPECT_EQ(window.preview().rows[1].value(ImportField::Name), u"刹车片"_s);
+    EXPECT_TRUE(window.saveButton()->isEnabled());
+
+    ASSERT_TRUE(window.openFile(second));
+    ASSERT_EQ(window.preview().rows.size(), 1);
+    EXPECT_EQ(window.preview().rows[0].value(ImportField::Name), u"火花塞"_s);
+    // An unreadable file names the reader's reason under the message.
+    EXPECT_FALSE(window.openFile(dir.filePath(u"none.xls"_s)));
+    EXPECT_EQ(messages.last(), u"当前表格断裂处错误，"_s);
+    EXPECT_TRUE(details.last().startsWith(u"无法打开文件"_s)) << details.last().toStdString();
+    EXPECT_EQ(window.previewGrid()->model()->rowCount(), 0);
 }
 
 CL_INSTANTIATE_FOR_BACKENDS(GoodsImportTest);

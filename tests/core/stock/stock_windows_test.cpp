@@ -2,6 +2,9 @@
 #include "main/core/framework/grid/paged_list_model.h"
 #include "main/core/framework/grid/ruled_table_view.h"
 #include "main/core/framework/picker/lookup_combo_box.h"
+#include "main/core/goods/goods_type_box.h"
+#include "main/core/goods/import/sheet_reading.h"
+#include "main/core/stock/opening_sheet_model.h"
 #include "main/core/stock/stock_line_dialogs.h"
 #include "main/core/stock/tfrm_flittingedit.h"
 #include "main/core/stock/tfrm_flittingview.h"
@@ -13,14 +16,21 @@
 #include "main/core/stock/tfrm_stockview.h"
 #include "tests/core/stock/stock_fixture.h"
 #include "tests/support/accessibility_check.h"
+#include "tests/support/workbook_writer.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlRecord>
+#include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
+#include <QTemporaryDir>
+#include <QThreadPool>
 
 using namespace Qt::StringLiterals;
 
@@ -200,6 +210,37 @@ TEST_P(StockWindowTest, TransferSavedAndPostedFromTheEditorMovesStockOnceAndLock
     EXPECT_EQ(db().scalar(u"SELECT defeasance FROM flittingprimary"_s).toString(), QString());
 }
 
+TEST_P(StockWindowTest, EditorsTellUnderTheirLinesWhichCommandMovesTheStock)
+{
+    if (IsSkipped()) return;
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<cl::StockDocumentEditor>()> open;
+        QString hint;
+    };
+    const QList<Case> cases{
+        {"transfer", [this] { return std::make_unique<cl::Tfrm_flittingedit>(context); },
+         u"提示:1、临时保存只是对操作的数据进行存盘，涉及的货品数量在库存中并不变动。"
+         u"只有结算后库存中的货品数量才相应变动。"_s},
+        {"quantity count", [this] { return std::make_unique<cl::Tfrm_numberlossoveredit>(context); },
+         u"提示:1、临时保存只是对操作的数据进行存盘，涉及的货品数量在库存中并不变动。"
+         u"只有保存损溢后库存中的货品数量才相应变动。"_s},
+        {"cost count", [this] { return std::make_unique<cl::Tfrm_moneylossoveredit>(context); },
+         u"提示:1、临时保存只是对操作的数据进行存盘，涉及的货品数量在库存中并不变动。"
+         u"只有保存损溢后库存中的货品数量才相应变动。"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto editor = c.open();
+        editor->openNew();
+        editor->show();
+        const auto* hint = editor->findChild<QLabel*>(u"lbl_hint"_s);
+        ASSERT_TRUE(hint);
+        EXPECT_EQ(hint->text(), c.hint);
+        EXPECT_TRUE(hint->isVisible());
+    }
+}
+
 TEST_P(StockWindowTest, CountEditorShowsAFailedPostingAndAFailedTemporarySave)
 {
     if (IsSkipped()) return;
@@ -293,6 +334,80 @@ TEST_P(StockWindowTest, OpeningStockWindowAddsEntriesAndLocksOnceTradingHasBegun
     window.reload();
     EXPECT_FALSE(window.addButton()->isEnabled());
     EXPECT_FALSE(window.removeButton()->isEnabled());
+    EXPECT_EQ(cl::test::unnamedControls(window), QStringList());
+}
+
+TEST_P(StockWindowTest, OpeningStockSheetIsReadOnAWorkerAndImportedByTheAddButton)
+{
+    if (IsSkipped()) return;
+    db().execute(
+        u"INSERT INTO goodstype (no_id, no_parent, typecode, typename) VALUES (1, 0, 'T1', '油品')"_s);
+    QStringList details;
+    context.tell = [this, &details](const QString& headline, const QString& detail, QWidget*) {
+        messages << headline;
+        details << detail;
+    };
+    QTemporaryDir dir;
+    const QVariantList headings{u"货品类型ID"_s, u"货品编号"_s, u"货品名称"_s, u"规格"_s,
+                                u"品牌"_s,       u"单位"_s,     u"产地"_s,     u"成本"_s,
+                                u"数量"_s,       u"金额"_s,     u"售价"_s,     u"货位"_s};
+    const QVariantList oil{u"T1"_s, u""_s, u"机油"_s, u""_s, u""_s, u""_s,
+                           u""_s,   5.0,   2.0,       10.0,  0.0,   u"三号库"_s};
+    const QVariantList pads{u"T1"_s, u"B-7"_s, u"刹车片"_s, u"前轮"_s, u"博世"_s, u"套"_s,
+                            u""_s,   80.0,     4.0,         320.0,     120.0,     u"二号库"_s};
+    const QString sheet = dir.filePath(u"opening.xlsx"_s);
+    cl::test::writeXlsx(sheet, {headings, oil, pads, pads});
+    const QString other = dir.filePath(u"other.xls"_s);
+    cl::test::writeXls(other, {headings, pads});
+
+    cl::Tfrm_InitalInventoryview window(context);
+    window.askFileName = [&sheet](QWidget*) { return sheet; };
+    window.show();
+    window.tabs()->setCurrentWidget(window.sheetTab());
+    window.loadButton()->click();
+    // The rows come once the worker has read them; meanwhile the window shows the read going on.
+    EXPECT_TRUE(window.sheetReading()->isReading());
+    ASSERT_TRUE(window.sheetReading()->progress());
+    EXPECT_EQ(window.sheetReading()->progress()->labelText(), u"正在读取…"_s);
+    EXPECT_EQ(window.sheet().rowCount(), 0);
+    window.sheetReading()->waitForEnd();
+    ASSERT_EQ(window.sheet().rowCount(), 2); // the repeated row once
+    EXPECT_EQ(window.sheetGrid()->model()->index(1, 3).data().toString(), u"刹车片"_s);
+    EXPECT_FALSE(window.sheetReading()->progress());
+
+    // A read cancelled half-way leaves the sheet that was there, even when the worker ends later.
+    window.startReading(other);
+    auto* cancel = window.sheetReading()->progress()->findChild<QPushButton*>();
+    ASSERT_TRUE(cancel);
+    EXPECT_EQ(cancel->text(), u"取消"_s);
+    cancel->click();
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window.sheetReading()->isReading());
+    EXPECT_EQ(window.sheet().rowCount(), 2);
+
+    window.addButton()->click();
+    EXPECT_EQ(messages, QStringList{u"成功录入2条期初库存"_s});
+    EXPECT_EQ(details, QStringList{u"其中1种货品在货品资料中没有,程序已自动添加,请稍后完善资料!"_s});
+    EXPECT_EQ(notices, (QStringList{u"Report:changestock"_s, u"Report:changegoods"_s}));
+    EXPECT_EQ(window.entries()->rowCount(), 2);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM stock"_s), 5); // the fixture's three and the sheet's two
+    EXPECT_EQ(window.sheet().rowCount(), 0);
+
+    messages.clear();
+    details.clear();
+    window.addButton()->click();
+    ASSERT_FALSE(window.openSheet(dir.filePath(u"missing.xlsx"_s)));
+    EXPECT_EQ(messages, (QStringList{u"没有记录,不能录入!"_s, u"当前表格断裂处错误，"_s}));
+    ASSERT_EQ(details.size(), 2);
+    EXPECT_TRUE(details[1].startsWith(u"无法打开文件"_s)) << details[1].toStdString();
+
+    messages.clear();
+    window.copyTypeButton()->click();
+    window.typeBox()->setCode(u"T1"_s);
+    window.copyTypeButton()->click();
+    EXPECT_EQ(messages, (QStringList{u"请选择货品类型"_s, u"复制成功!"_s}));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), u"T1"_s);
     EXPECT_EQ(cl::test::unnamedControls(window), QStringList());
 }
 

@@ -2,10 +2,18 @@
 
 #include <QCoreApplication>
 #include <QThreadPool>
+#include <optional>
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
 namespace cl {
+
+Database& JobContext::db()
+{
+    if (!db_) throw std::logic_error("a job started without a database asked for one");
+    return *db_;
+}
 
 void JobContext::throwIfCancelled() const
 {
@@ -52,7 +60,7 @@ void JobSlot::deliver(QPointer<JobSlot> slot, quint64 generation, Delivery call,
         Qt::QueuedConnection);
 }
 
-void JobSlot::startWork(Database& db, const QString& purpose, std::function<Delivery(JobContext&)> work,
+void JobSlot::startWork(Database* db, const QString& purpose, std::function<Delivery(JobContext&)> work,
                         std::function<void(const FailureText&)> failed, std::function<void()> cancelled)
 {
     drop(); // a newer job supersedes the running one
@@ -62,15 +70,18 @@ void JobSlot::startWork(Database& db, const QString& purpose, std::function<Deli
     static std::atomic<quint64> connections{0};
     const QString connectionName = u"%1-worker-%2"_s.arg(purpose).arg(++connections);
     QPointer<JobSlot> self(this);
-    QThreadPool::globalInstance()->start([self, generation, connectionName, settings = db.settings(),
-                                          programDir = db.programDir(), flag = cancelFlag_,
+    std::optional<ConnectionSettings> settings;
+    if (db) settings = db->settings();
+    QThreadPool::globalInstance()->start([self, generation, connectionName, settings = std::move(settings),
+                                          programDir = db ? db->programDir() : QString(), flag = cancelFlag_,
                                           work = std::move(work), failed = std::move(failed),
                                           cancelled = std::move(cancelled)] {
         Delivery outcome;
         // Nothing may leave a pool thread: the program would end.
         try {
-            Database own(settings, programDir, connectionName);
-            JobContext context(own, flag, [self, generation](std::function<void()> call) {
+            std::optional<Database> own;
+            if (settings) own.emplace(*settings, programDir, connectionName);
+            JobContext context(own ? &*own : nullptr, flag, [self, generation](std::function<void()> call) {
                 deliver(self, generation, std::move(call), false);
             });
             context.throwIfCancelled();

@@ -14,11 +14,12 @@ namespace cl {
 // Thrown inside a job when its cancel flag is set: the job stops where it checks.
 struct JobCancelled {};
 
-// What a job sees on its worker thread: a connection of its own, its cancel flag and a way to
-// send news (such as progress) to the UI thread.
+// What a job sees on its worker thread: a connection of its own (unless it was started without
+// one), its cancel flag and a way to send news (such as progress) to the UI thread.
 class JobContext {
 public:
-    Database& db() { return db_; }
+    // The job's own connection. Throws std::logic_error for a job started without one.
+    Database& db();
     bool cancelled() const { return cancelled_->load(); }
     // Stops the job (throws JobCancelled) when a cancel was asked for.
     void throwIfCancelled() const;
@@ -27,14 +28,14 @@ public:
 
 private:
     friend class JobSlot;
-    JobContext(Database& db, std::shared_ptr<std::atomic_bool> cancelled,
+    JobContext(Database* db, std::shared_ptr<std::atomic_bool> cancelled,
                std::function<void(std::function<void()>)> post)
         : db_(db)
         , cancelled_(std::move(cancelled))
         , post_(std::move(post))
     {}
 
-    Database& db_;
+    Database* db_;
     std::shared_ptr<std::atomic_bool> cancelled_;
     std::function<void(std::function<void()>)> post_;
 };
@@ -61,16 +62,14 @@ public:
     void start(Database& db, const QString& purpose, std::function<Result(JobContext&)> work,
                JobHandlers<Result> handlers)
     {
-        auto done = std::move(handlers.done);
-        startWork(
-            db, purpose,
-            [work = std::move(work), done = std::move(done)](JobContext& context) -> std::function<void()> {
-                auto result = std::make_shared<Result>(work(context));
-                return [done, result] {
-                    if (done) done(std::move(*result));
-                };
-            },
-            std::move(handlers.failed), std::move(handlers.cancelled));
+        startJob(&db, purpose, std::move(work), std::move(handlers));
+    }
+    // The same for work that needs no database (reading a file): no connection is opened.
+    template <class Result>
+    void startWithoutDatabase(const QString& purpose, std::function<Result(JobContext&)> work,
+                              JobHandlers<Result> handlers)
+    {
+        startJob(nullptr, purpose, std::move(work), std::move(handlers));
     }
 
     // Asks the current job to stop; its outcome still comes (usually as `cancelled`).
@@ -82,7 +81,23 @@ public:
 
 private:
     using Delivery = std::function<void()>;
-    void startWork(Database& db, const QString& purpose, std::function<Delivery(JobContext&)> work,
+    template <class Result>
+    void startJob(Database* db, const QString& purpose, std::function<Result(JobContext&)> work,
+                  JobHandlers<Result> handlers)
+    {
+        auto done = std::move(handlers.done);
+        startWork(
+            db, purpose,
+            [work = std::move(work), done = std::move(done)](JobContext& context) -> std::function<void()> {
+                auto result = std::make_shared<Result>(work(context));
+                return [done, result] {
+                    if (done) done(std::move(*result));
+                };
+            },
+            std::move(handlers.failed), std::move(handlers.cancelled));
+    }
+    // `db` null: the job runs without a connection.
+    void startWork(Database* db, const QString& purpose, std::function<Delivery(JobContext&)> work,
                    std::function<void(const FailureText&)> failed, std::function<void()> cancelled);
     // Runs `call` on the UI thread if the slot still lives and `generation` is still its current
     // job; a final call ends the job. Safe to call from the worker.

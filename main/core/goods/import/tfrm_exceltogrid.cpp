@@ -2,6 +2,7 @@
 
 #include "main/core/framework/background/background_job.h"
 #include "main/core/framework/background/job_progress.h"
+#include "main/core/goods/import/sheet_reading.h"
 #include "main/core/services/failure_text.h"
 
 #include <QAbstractTableModel>
@@ -66,6 +67,7 @@ Tfrm_exceltogrid::Tfrm_exceltogrid(FormContext context, QWidget* parent)
     , summary_(new QLabel)
     , save_(new QPushButton(u"检测并保存数据"_s))
     , job_(new JobSlot(this))
+    , reading_(new SheetReading(this))
 {
     setWindowTitle(u"从Excel导入"_s);
     askFileName = [](QWidget* owner) {
@@ -133,42 +135,66 @@ bool Tfrm_exceltogrid::isImporting() const
     return job_->isRunning();
 }
 
+// A sheet as the worker hands it over: read, its columns told by their headings, its rows checked.
+struct Tfrm_exceltogrid::LoadedSheet {
+    Sheet sheet;
+    ImportMapping mapping;
+    ImportPreview preview;
+};
+
 void Tfrm_exceltogrid::chooseFile()
 {
     const QString path = askFileName ? askFileName(this) : QString();
-    if (!path.isEmpty()) openFile(path);
+    if (!path.isEmpty()) startReading(path);
+}
+
+void Tfrm_exceltogrid::startReading(const QString& path)
+{
+    if (isImporting()) return;
+    loaded_ = false;
+    reading_->start<LoadedSheet>(
+        path,
+        [](const Sheet& sheet) {
+            LoadedSheet loaded{sheet, mappingFromHeadings(sheet.rows.value(0)), {}};
+            loaded.preview = previewImport(loaded.sheet, loaded.mapping);
+            return loaded;
+        },
+        [this](LoadedSheet loaded) { showLoaded(std::move(loaded)); },
+        [this](const QString& reason) {
+            clearData();
+            tell(u"当前表格断裂处错误，"_s, reason);
+        },
+        {});
 }
 
 bool Tfrm_exceltogrid::openFile(const QString& path)
 {
     if (isImporting()) return false;
-    try {
-        sheet_ = readWorkbookSheet(path);
-        const ImportMapping mapping = mappingFromHeadings(sheet_.rows.value(0));
-        filling_ = true;
-        const QStringList headings = sheet_.rows.value(0);
-        for (int f = 0; f < kImportFieldCount; ++f) {
-            QComboBox* box = mapping_[size_t(f)];
-            box->clear();
-            box->addItem(u"(无)"_s, -1);
-            for (int c = 0; c < headings.size(); ++c)
-                box->addItem(sheetColumnName(c) + u": "_s + headings[c], c);
-            box->setCurrentIndex(qMax(0, box->findData(mapping.columns[size_t(f)])));
-        }
-        filling_ = false;
-        preview_ = previewImport(sheet_, mapping);
-    } catch (...) {
-        filling_ = false;
-        clearData();
-        const FailureText failure = describeCurrentFailure();
-        tell(u"当前表格断裂处错误，"_s, failure.headline);
-        return false;
+    startReading(path);
+    reading_->waitForEnd();
+    return loaded_;
+}
+
+void Tfrm_exceltogrid::showLoaded(LoadedSheet loaded)
+{
+    sheet_ = std::move(loaded.sheet);
+    preview_ = std::move(loaded.preview);
+    filling_ = true;
+    const QStringList headings = sheet_.rows.value(0);
+    for (int f = 0; f < kImportFieldCount; ++f) {
+        QComboBox* box = mapping_[size_t(f)];
+        box->clear();
+        box->addItem(u"(无)"_s, -1);
+        for (int c = 0; c < headings.size(); ++c)
+            box->addItem(sheetColumnName(c) + u": "_s + headings[c], c);
+        box->setCurrentIndex(qMax(0, box->findData(loaded.mapping.columns[size_t(f)])));
     }
+    filling_ = false;
+    loaded_ = true;
     showPreview();
     tell(u"去除重复记录后成功导入%1条记录"_s.arg(preview_.rows.size()),
          preview_.rejected.isEmpty() ? QString()
                                      : u"另有%1行不能导入，原因见右侧列表"_s.arg(preview_.rejected.size()));
-    return true;
 }
 
 void Tfrm_exceltogrid::applyMapping()
@@ -211,7 +237,7 @@ void Tfrm_exceltogrid::clearData()
 
 void Tfrm_exceltogrid::startImport()
 {
-    if (preview_.rows.isEmpty() || isImporting()) return;
+    if (preview_.rows.isEmpty() || isImporting() || reading_->isReading()) return;
     save_->setEnabled(false);
     progress_ = showJobProgress(this, job_, true);
     const QList<ImportRow> rows = preview_.rows;

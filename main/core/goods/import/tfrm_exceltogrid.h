@@ -18,6 +18,7 @@ namespace cl {
 
 class ImportPreviewModel;
 class JobSlot;
+class SheetReading;
 
 // "从Excel导入": reads a goods sheet (.xls or .xlsx), lets the user say which column holds which
 // field, shows the rows that will be imported and those that cannot be with the reason, and
@@ -32,7 +33,10 @@ public:
     // Asks for the file; the program passes the file dialog, tests a fixed path.
     std::function<QString(QWidget* parent)> askFileName;
 
-    // Reads the workbook and shows its rows; false (after the message) when it cannot be read.
+    // Reads the workbook on a worker (the window stays usable, "取消" keeps the sheet shown
+    // before) and shows its rows when it is read; an unreadable file clears them, with a message.
+    void startReading(const QString& path);
+    // The same, waiting for the read to end; false (after the message) when nothing was loaded.
     bool openFile(const QString& path);
     // "检测并保存数据": starts the import of the rows shown.
     void startImport();
@@ -44,13 +48,16 @@ public:
     QTableView* previewGrid() const { return grid_; }
     QPushButton* saveButton() const { return save_; }
     bool isImporting() const;
+    SheetReading* sheetReading() const { return reading_; }
 
 signals:
     // The import ended: saved, failed or cancelled, after its message.
     void importFinished();
 
 private:
+    struct LoadedSheet;
     void chooseFile();
+    void showLoaded(LoadedSheet loaded);
     void applyMapping();
     void showPreview();
     void clearData();
@@ -67,6 +74,8 @@ private:
     QLabel* summary_;
     QPushButton* save_;
     JobSlot* job_;
+    SheetReading* reading_;
+    bool loaded_ = false;
     QPointer<QProgressDialog> progress_;
     bool filling_ = false;
 };

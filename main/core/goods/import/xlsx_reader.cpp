@@ -50,6 +50,7 @@ QStringList sharedStrings(zip_t* archive)
 {
     const QByteArray bytes = readPart(archive, u"xl/sharedStrings.xml"_s);
     QStringList strings;
+    if (bytes.isEmpty()) return strings; // a workbook of numbers or inline texts may have none
     QXmlStreamReader xml(bytes);
     QString current;
     int phonetic = 0; // text of <rPh> runs is a reading aid, not part of the string
@@ -99,6 +100,7 @@ QSet<int> dateStyles(zip_t* archive)
     const QByteArray bytes = readPart(archive, u"xl/styles.xml"_s);
     QHash<int, QString> customFormats;
     QSet<int> dates;
+    if (bytes.isEmpty()) return dates; // no styles part: every cell has the general format
     QXmlStreamReader xml(bytes);
     bool inCellFormats = false;
     int index = 0;
