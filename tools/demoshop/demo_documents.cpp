@@ -85,11 +85,14 @@ PaymentSplit settle(DemoDay& day, Money due)
     return splitPayment(due, due, Remainder::Owed);
 }
 
-Money dueOf(const QList<DocumentLine>& lines)
+// Fills in each line's amount as its editor would; returns the document's total.
+Money priceLines(const LineColumns& columns, QList<DocumentLine>& lines)
 {
     Money due;
-    for (const DocumentLine& line : lines)
+    for (DocumentLine& line : lines) {
+        columns.apply(line);
         due = due + line.number(u"goodssum"_s);
+    }
     return due;
 }
 
@@ -100,16 +103,14 @@ QString somePerson(DemoDay& day, const QStringList& names, const QString& walkIn
 
 void savePurchase(DemoDay& day, const QString& type, QList<DocumentLine> lines)
 {
-    const LineColumns columns = PurchaseService::lineColumns();
-    for (DocumentLine& line : lines)
-        columns.apply(line);
+    const Money due = priceLines(PurchaseService::lineColumns(), lines);
     Document document;
     document.header = {{u"stocktype"_s, type},
                        {u"provide"_s, somePerson(day, day.suppliers, u"普通供应商"_s, 90)},
                        {u"buyer"_s, u"管理员"_s},
                        {u"receivedate"_s, ProgramClock::todayText()},
                        {u"paymenttype"_s, u"采购付款"_s}};
-    putPayment(document.header, settle(day, dueOf(lines)));
+    putPayment(document.header, settle(day, due));
     document.lines = std::move(lines);
     PurchaseService(day.db, day.catalog).save(document, SaveKind::Post);
 }
@@ -126,16 +127,14 @@ DocumentLine purchaseLine(const Batch& b, Money price, Money quantity)
 
 void saveSale(DemoDay& day, const QString& type, QList<DocumentLine> lines)
 {
-    const LineColumns columns = SaleService::lineColumns();
-    for (DocumentLine& line : lines)
-        columns.apply(line);
+    const Money due = priceLines(SaleService::lineColumns(), lines);
     Document document;
     document.header = {{u"saletype"_s, type},
                        {u"clientname"_s, somePerson(day, day.clients, u"普通客户"_s, 30)},
                        {u"workername"_s, u"管理员"_s},
                        {u"saledate"_s, ProgramClock::todayText()},
                        {u"paymenttype"_s, u"销售收款"_s}};
-    const PaymentSplit split = settle(day, dueOf(lines));
+    const PaymentSplit split = settle(day, due);
     putPayment(document.header, split);
     // Cash handed over in whole tens when buying; a refund is paid out exactly.
     const qint64 tens = Money::kScale * 10;
