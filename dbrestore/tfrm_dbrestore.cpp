@@ -4,6 +4,7 @@
 #include "common/cl_ini.h"
 #include "common/db_error.h"
 #include "common/server_catalog.h"
+#include "dbtools_ui/work_while_painting.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -171,7 +172,9 @@ bool Tfrm_dbrestore::backup()
     }
     try {
         BusyCursor busy;
-        backupDatabaseToFile(connectionFor(backupDatabase_->text()), programDir_, file);
+        const ConnectionSettings source = connectionFor(backupDatabase_->text());
+        workWhilePainting(this, u"正在备份数据库…"_s,
+                          [&] { backupDatabaseToFile(source, programDir_, file); });
     } catch (const DbError& error) {
         prompter_.warn(u"错误"_s, failureText(error));
         return false;
@@ -199,7 +202,8 @@ bool Tfrm_dbrestore::restore()
             kind = RestoreTarget::ReplaceExisting;
         }
         BusyCursor busy;
-        restoreDatabase(target, programDir_, file, kind);
+        workWhilePainting(this, u"正在还原数据库…"_s,
+                          [&] { restoreDatabase(target, programDir_, file, kind); });
     } catch (const DbError& error) {
         prompter_.warn(u"错误"_s, failureText(error));
         return false;

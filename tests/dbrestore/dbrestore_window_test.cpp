@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -84,7 +85,11 @@ TEST_P(RestoreWindowTest, BacksUpToTheTypedFileAndRestoresInPlaceAfterTwoQuestio
     window->chooseBackupFile();
     EXPECT_TRUE(proposals.value(0).startsWith(scratch_->settings().databaseName +
                                               QDate::currentDate().toString(u"yyyyMMdd"_s)));
+    // The backup runs on a worker: the window keeps serving its events (and painting) meanwhile.
+    bool servedMeanwhile = false;
+    QTimer::singleShot(0, window.get(), [&servedMeanwhile] { servedMeanwhile = true; });
     ASSERT_TRUE(window->backup()) << told.join(u" | "_s).toStdString();
+    EXPECT_TRUE(servedMeanwhile);
     EXPECT_EQ(told, QStringList{u"备份数据库成功"_s});
     EXPECT_TRUE(QFile::exists(QDir(files_.path()).filePath(u"typed-backup"_s)));
 
