@@ -45,7 +45,8 @@ QStringList OpeningStockImport::problemsOf(const QList<OpeningSheetLine>& lines)
     return problems;
 }
 
-OpeningImportOutcome OpeningStockImport::run(const QList<OpeningSheetLine>& lines)
+OpeningImportOutcome OpeningStockImport::run(const QList<OpeningSheetLine>& lines,
+                                             const std::function<void(int done, int total)>& beforeLine)
 {
     if (lines.isEmpty()) throw OpeningStockRefused(u"没有记录,不能录入!"_s);
     UnitOfWork work(db_);
@@ -58,6 +59,7 @@ OpeningImportOutcome OpeningStockImport::run(const QList<OpeningSheetLine>& line
     OpeningImportOutcome outcome;
     const QString today = QDate::currentDate().toString(u"yyyy-MM-dd"_s);
     for (const OpeningSheetLine& line : lines) {
+        if (beforeLine) beforeLine(outcome.entries, int(lines.size()));
         const OpeningSheetEntry e = openingEntryOf(line);
         const QString where = u"第%1行：%2(%3)"_s.arg(e.sheetRow).arg(e.name, e.storage);
         QString goodsId = findEqualGoods(db_, {e.typeCode, e.name, e.code, e.brand, e.unit, e.spec});

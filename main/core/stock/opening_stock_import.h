@@ -24,7 +24,10 @@ public:
     // and spec, or a new catalogue row for it; the stock row; the entry. A goods and location that
     // already has stock or an entry refuses the sheet, naming the row. Throws RightRefused or
     // OpeningStockRefused (headline, and the row in the detail); then nothing is stored.
-    OpeningImportOutcome run(const QList<OpeningSheetLine>& lines);
+    // `beforeLine` runs before each line is written (a worker's cancel check and progress); what
+    // it throws also leaves nothing stored.
+    OpeningImportOutcome run(const QList<OpeningSheetLine>& lines,
+                             const std::function<void(int done, int total)>& beforeLine = {});
 
 private:
     QStringList problemsOf(const QList<OpeningSheetLine>& lines);

@@ -1,6 +1,8 @@
 #include "main/core/stock/tfrm_initalinventoryview.h"
 
 #include "common/lan_notice.h"
+#include "common/schema_catalog.h"
+#include "main/core/framework/background/job_progress.h"
 #include "main/core/framework/picker/picker_catalogue.h"
 #include "main/core/framework/picker/picker_widget.h"
 #include "main/core/goods/goods_type_box.h"
@@ -47,6 +49,7 @@ Tfrm_InitalInventoryview::Tfrm_InitalInventoryview(FormContext context, QWidget*
     , tabs_(new QTabWidget)
     , sheet_(new OpeningSheetModel(this))
     , reading_(new SheetReading(this))
+    , importJob_(new JobSlot(this))
 {
     askFileName = [](QWidget* owner) {
         return QFileDialog::getOpenFileName(owner, u"Excel导入"_s, {},
@@ -196,30 +199,54 @@ void Tfrm_InitalInventoryview::copyTypeCode()
 
 void Tfrm_InitalInventoryview::importSheet()
 {
-    if (!add_->isEnabled() || reading_->isReading()) return;
+    if (!add_->isEnabled() || reading_->isReading() || isImporting()) return;
     if (sheet_->lines().isEmpty()) {
         if (context_.tell) context_.tell(u"没有记录,不能录入!"_s, {}, this);
         return;
     }
-    OpeningImportOutcome outcome;
-    try {
-        outcome = OpeningStockImport(*context_.db, *context_.catalog).run(sheet_->lines());
-    } catch (...) {
-        return tellCurrentFailure();
-    }
-    showSheet({});
-    reload();
-    if (context_.announce) {
-        context_.announce(QString(notice::kChangeStock));
-        if (outcome.goodsCreated > 0) context_.announce(QString(notice::kChangeGoods));
-    }
-    if (context_.tell)
-        context_.tell(
-            u"成功录入%1条期初库存"_s.arg(outcome.entries),
-            outcome.goodsCreated == 0
-                ? QString()
-                : u"其中%1种货品在货品资料中没有,程序已自动添加,请稍后完善资料!"_s.arg(outcome.goodsCreated),
-            this);
+    const auto finish = [this](const QString& headline, const QString& detail) {
+        closeJobProgress(importProgress_);
+        if (context_.tell) context_.tell(headline, detail, this);
+        emit importFinished();
+    };
+    importProgress_ = showJobProgress(this, importJob_, true);
+    const QList<OpeningSheetLine> lines = sheet_->lines();
+    QPointer<QProgressDialog> bar = importProgress_;
+    importJob_->start<OpeningImportOutcome>(
+        *context_.db, u"opening-stock-import"_s,
+        [lines, bar](JobContext& job) {
+            SchemaCatalog catalog(job.db());
+            return OpeningStockImport(job.db(), catalog).run(lines, [&job, bar](int done, int total) {
+                job.throwIfCancelled();
+                postJobProgress(job, bar, done * 100 / total);
+            });
+        },
+        {[this, finish](OpeningImportOutcome outcome) {
+             // Committed: only now the grid, the notices and the success.
+             showSheet({});
+             reload();
+             if (context_.announce) {
+                 context_.announce(QString(notice::kChangeStock));
+                 if (outcome.goodsCreated > 0) context_.announce(QString(notice::kChangeGoods));
+             }
+             finish(u"成功录入%1条期初库存"_s.arg(outcome.entries),
+                    outcome.goodsCreated == 0
+                        ? QString()
+                        : u"其中%1种货品在货品资料中没有,程序已自动添加,请稍后完善资料!"_s.arg(
+                              outcome.goodsCreated));
+         },
+         [finish](const FailureText& failure) { finish(failure.headline, failure.detail); },
+         [finish] { finish(u"导入已取消，没有导入任何数据"_s, {}); }});
+}
+
+bool Tfrm_InitalInventoryview::isImporting() const
+{
+    return importJob_->isRunning();
+}
+
+QProgressDialog* Tfrm_InitalInventoryview::importProgress() const
+{
+    return importProgress_;
 }
 
 void Tfrm_InitalInventoryview::reload()

@@ -4,9 +4,11 @@
 #include "main/core/framework/form_context.h"
 #include "main/core/stock/opening_stock_sheet.h"
 
+#include <QPointer>
 #include <functional>
 
 class QLabel;
+class QProgressDialog;
 class QPushButton;
 class QTabWidget;
 class QTableView;
@@ -15,6 +17,7 @@ class QTableWidget;
 namespace cl {
 
 class GoodsTypeBox;
+class JobSlot;
 class OpeningSheetModel;
 class PickerWidget;
 class SheetReading;
@@ -56,10 +59,17 @@ public:
     void startReading(const QString& path);
     // The same, waiting for the read to end; whether the sheet was loaded.
     bool openSheet(const QString& path);
-    // "︾" on the tab "Excel导入": imports the loaded rows, all or none.
+    // "︾" on the tab "Excel导入": imports the loaded rows, all or none, on a worker behind a
+    // progress window whose "取消" leaves everything as it was.
     void importSheet();
+    bool isImporting() const;
+    QProgressDialog* importProgress() const;
     // "复制类型ID到粘贴板".
     void copyTypeCode();
+
+signals:
+    // A sheet import ended: saved, refused, failed or cancelled, after its message.
+    void importFinished();
 
 private:
     QWidget* buildSheetTab();
@@ -82,6 +92,8 @@ private:
     QPushButton* load_ = nullptr;
     QPushButton* copyType_ = nullptr;
     SheetReading* reading_;
+    JobSlot* importJob_;
+    QPointer<QProgressDialog> importProgress_;
     bool loaded_ = false;
     QStringList ids_;
 };

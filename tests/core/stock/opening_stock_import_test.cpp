@@ -202,6 +202,18 @@ TEST_P(OpeningStockImportTest, AFailingWriteKeepsNothingOfTheSheet)
         EXPECT_EQ(counts(), u"1 0 0"_s);
         cl::test::allowWrites(db(), c.table);
     }
+    // A cancel after the first line (the worker's check before each line) undoes it too.
+    struct Cancelled {};
+    QList<int> seen;
+    EXPECT_THROW(cl::OpeningStockImport(db(), *catalog)
+                     .run(lines,
+                          [&seen](int done, int total) {
+                              seen << done << total;
+                              if (done == 1) throw Cancelled{};
+                          }),
+                 Cancelled);
+    EXPECT_EQ(seen, (QList<int>{0, 2, 1, 2}));
+    EXPECT_EQ(counts(), u"1 0 0"_s);
     EXPECT_EQ(import(lines).entries, 2);
     EXPECT_EQ(counts(), u"2 2 2"_s);
 }

@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QSqlRecord>
 #include <QTabWidget>
 #include <QTableView>
@@ -386,7 +387,14 @@ TEST_P(StockWindowTest, OpeningStockSheetIsReadOnAWorkerAndImportedByTheAddButto
     EXPECT_FALSE(window.sheetReading()->isReading());
     EXPECT_EQ(window.sheet().rowCount(), 2);
 
+    // The import runs on a worker behind its progress window; success comes after the commit.
+    QSignalSpy imported(&window, &cl::Tfrm_InitalInventoryview::importFinished);
     window.addButton()->click();
+    EXPECT_TRUE(window.isImporting());
+    ASSERT_TRUE(window.importProgress());
+    EXPECT_TRUE(messages.isEmpty());
+    ASSERT_TRUE(imported.wait(20000));
+    EXPECT_FALSE(window.importProgress() && window.importProgress()->isVisible());
     EXPECT_EQ(messages, QStringList{u"成功录入2条期初库存"_s});
     EXPECT_EQ(details, QStringList{u"其中1种货品在货品资料中没有,程序已自动添加,请稍后完善资料!"_s});
     EXPECT_EQ(notices, (QStringList{u"Report:changestock"_s, u"Report:changegoods"_s}));
