@@ -1,6 +1,7 @@
 #include "main/core/goods/tfrm_externalgoodsedit.h"
 
 #include "common/lan_notice.h"
+#include "main/core/framework/editor/editor_fields.h"
 #include "main/core/framework/picker/fresh_combo_boxes.h"
 #include "main/core/goods/goods_type_box.h"
 #include "main/core/services/failure_text.h"
@@ -98,16 +99,10 @@ Tfrm_externalgoodsedit::Tfrm_externalgoodsedit(FormContext context, Money discou
     add(u"金额:"_s, amount_, amount_, false);
     add(u"J0:"_s, costRow, cost_, true);
 
-    auto* buttons = new QHBoxLayout;
-    auto* close = new QPushButton(u"关闭"_s);
-    close->setObjectName(u"btn_close"_s);
-    buttons->addStretch();
-    buttons->addWidget(confirm_);
-    buttons->addWidget(close);
+    QHBoxLayout* buttons = confirmCloseRow(this, confirm_);
     page->addLayout(buttons);
 
     connect(confirm_, &QPushButton::clicked, this, [this] { confirm(); });
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
     connect(explain, &QPushButton::clicked, this, [this] {
         if (context_.tell) context_.tell(u"J0是成本价,请填写.以后要计算货品利润"_s, {}, this);
     });

@@ -65,12 +65,7 @@ Tfrm_stockaddgoodsedit::Tfrm_stockaddgoodsedit(FormContext context, QWidget* par
     required(u"数量:"_s, quantity_);
     form->addRow(u"金额:"_s, amount_);
     required(u"货位:"_s, storage_);
-    auto* close = new QPushButton(u"关闭"_s);
-    close->setObjectName(u"btn_close"_s);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(confirm_);
-    buttons->addWidget(close);
+    QHBoxLayout* buttons = confirmCloseRow(this, confirm_);
     auto* page = new QVBoxLayout(this);
     page->addLayout(form);
     page->addWidget(new QLabel(u"红色项目为必填"_s));
@@ -88,7 +83,6 @@ Tfrm_stockaddgoodsedit::Tfrm_stockaddgoodsedit(FormContext context, QWidget* par
         if (quantity_->text().trimmed().isEmpty()) quantity_->setText(u"1"_s);
     });
     connect(confirm_, &QPushButton::clicked, this, [this] { confirm(); });
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 QLineEdit* Tfrm_stockaddgoodsedit::field(const QString& objectName) const

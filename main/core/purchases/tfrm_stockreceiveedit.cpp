@@ -19,7 +19,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -183,8 +182,7 @@ bool Tfrm_stockreceiveedit::addGoods(const QVariantMap& goods)
         if (context().runModal(*dialog) != QDialog::Accepted || !dialog->line()) return false;
         return addLine(*dialog->line()) >= 0;
     } catch (...) {
-        const FailureText failure = describeCurrentFailure();
-        if (context().tell) context().tell(failure.headline, failure.detail, this);
+        tellCurrentFailure();
         return false;
     }
 }
@@ -233,8 +231,7 @@ bool Tfrm_stockreceiveedit::addNewGoods()
         line.setNumber(u"goodssum"_s, g.amount);
         return addLine(line) >= 0;
     } catch (...) {
-        const FailureText failure = describeCurrentFailure();
-        tell(failure.headline, failure.detail);
+        tellCurrentFailure();
         return false;
     }
 }
@@ -259,8 +256,7 @@ void Tfrm_stockreceiveedit::chooseHistory()
         if (context().runModal(history) != QDialog::Accepted || history.chosenId().isEmpty()) return;
         copyFrom(history.chosenId());
     } catch (...) {
-        const FailureText failure = describeCurrentFailure();
-        if (context().tell) context().tell(failure.headline, failure.detail, this);
+        tellCurrentFailure();
     }
 }
 
@@ -324,18 +320,8 @@ void Tfrm_stockreceiveedit::printDocument()
                            {u"sm"_s, payment_->restText(u"我方欠款:"_s, u"对方优惠:"_s)}},
                           this);
     } catch (...) {
-        const FailureText failure = describeCurrentFailure();
-        if (context().tell) context().tell(failure.headline, failure.detail, this);
+        tellCurrentFailure();
     }
-}
-
-void Tfrm_stockreceiveedit::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F5) {
-        payment_->focusPaid();
-        return;
-    }
-    DocumentWindow::keyPressEvent(event);
 }
 
 } // namespace cl

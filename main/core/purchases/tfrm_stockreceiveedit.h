@@ -57,7 +57,6 @@ protected:
     std::optional<DocumentLine> newLine() override;
     bool checkBeforeSave(SaveKind kind) override;
     void saved(const SavedDocument& saved, SaveKind kind) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     PurchaseService& purchases() const;

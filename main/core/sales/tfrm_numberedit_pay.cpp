@@ -31,12 +31,7 @@ Tfrm_numberedit_pay::Tfrm_numberedit_pay(FormContext context, Money toReceive, Q
     form->addRow(u"应收"_s, due_);
     form->addRow(u"收款"_s, tendered_);
     form->addRow(u"找零"_s, change_);
-    auto* close = new QPushButton(u"关闭"_s);
-    close->setObjectName(u"btn_close"_s);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(confirm_);
-    buttons->addWidget(close);
+    QHBoxLayout* buttons = confirmCloseRow(this, confirm_);
     auto* page = new QVBoxLayout(this);
     page->addLayout(form);
     page->addLayout(buttons);
@@ -44,7 +39,6 @@ Tfrm_numberedit_pay::Tfrm_numberedit_pay(FormContext context, Money toReceive, Q
             [this] { change_->setText(tender().change.toString(2)); });
     connect(tendered_, &QLineEdit::returnPressed, this, [this] { confirm(); });
     connect(confirm_, &QPushButton::clicked, this, [this] { confirm(); });
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 Tender Tfrm_numberedit_pay::tender() const

@@ -13,7 +13,6 @@
 #include "main/core/goods/tfrm_externalgoodsedit.h"
 #include "main/core/sales/tfrm_numberedit_pay.h"
 #include "main/core/services/current_operator.h"
-#include "main/core/services/failure_text.h"
 #include "main/core/stock/temporary_save_hint.h"
 #include "main/core/stock/tfrm_numberedit.h"
 
@@ -21,7 +20,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -205,8 +203,7 @@ bool Tfrm_saleedit::addBatch(const QVariantMap& batch)
         const std::optional<DocumentLine> line = lineOf(batch);
         return line && addLine(*line) >= 0;
     } catch (...) {
-        const FailureText failure = describeCurrentFailure();
-        if (context().tell) context().tell(failure.headline, failure.detail, this);
+        tellCurrentFailure();
         return false;
     }
 }
@@ -323,18 +320,8 @@ void Tfrm_saleedit::printSale(const QString& templateFile)
                        {u"sm"_s, payment_->restText(u"客户欠款:"_s, u"优惠客户:"_s)}},
                       this);
     } catch (...) {
-        const FailureText failure = describeCurrentFailure();
-        if (context().tell) context().tell(failure.headline, failure.detail, this);
+        tellCurrentFailure();
     }
-}
-
-void Tfrm_saleedit::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F5) {
-        payment_->focusPaid();
-        return;
-    }
-    DocumentWindow::keyPressEvent(event);
 }
 
 } // namespace cl

@@ -1,5 +1,7 @@
 #include "main/core/stock/stock_line_dialog.h"
 
+#include "main/core/framework/editor/editor_fields.h"
+
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -43,17 +45,11 @@ StockLineDialog::StockLineDialog(FormContext context, const QVariantMap& batch, 
         box->setText(batch_.value(column).toString());
         form_->addRow(label, box);
     }
-    auto* close = new QPushButton(u"关闭"_s);
-    close->setObjectName(u"btn_close"_s);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(confirm_);
-    buttons->addWidget(close);
+    QHBoxLayout* buttons = confirmCloseRow(this, confirm_);
     auto* page = new QVBoxLayout(this);
     page->addLayout(form_);
     page->addLayout(buttons);
     connect(confirm_, &QPushButton::clicked, this, [this] { confirm(); });
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 Money StockLineDialog::batchNumber(const QString& column) const

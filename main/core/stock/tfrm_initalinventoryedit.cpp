@@ -1,6 +1,7 @@
 #include "main/core/stock/tfrm_initalinventoryedit.h"
 
 #include "common/cl_ini.h"
+#include "main/core/framework/editor/editor_fields.h"
 #include "main/core/framework/picker/lookup_combo_box.h"
 #include "main/core/stock/stock_line_dialog.h"
 
@@ -73,12 +74,7 @@ Tfrm_InitalInventoryedit::Tfrm_InitalInventoryedit(FormContext context, const QV
     priceLabel->setBuddy(salePrice_);
     form->addRow(priceLabel, priceRow);
 
-    auto* close = new QPushButton(u"关闭"_s);
-    close->setObjectName(u"btn_close"_s);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(confirm_);
-    buttons->addWidget(close);
+    QHBoxLayout* buttons = confirmCloseRow(this, confirm_);
     auto* page = new QVBoxLayout(this);
     page->addLayout(form);
     page->addLayout(buttons);
@@ -98,7 +94,6 @@ Tfrm_InitalInventoryedit::Tfrm_InitalInventoryedit(FormContext context, const QV
         if (ticked) rememberStorage();
     });
     connect(confirm_, &QPushButton::clicked, this, [this] { confirm(); });
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void Tfrm_InitalInventoryedit::rememberStorage()

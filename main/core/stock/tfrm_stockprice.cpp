@@ -1,5 +1,7 @@
 #include "main/core/stock/tfrm_stockprice.h"
 
+#include "main/core/framework/editor/editor_fields.h"
+
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -44,17 +46,11 @@ Tfrm_stockprice::Tfrm_stockprice(FormContext context, const ListRow& batch, QWid
     form->addRow(u"原售价:"_s, shown(u"edt_oldprice"_s, money(batch.value(u"售价"_s))));
     form->addRow(u"新售价:"_s, newPrice_);
     form->addRow(u"货位:"_s, shown(u"edt_storage"_s, batch.text(u"货位"_s)));
-    auto* close = new QPushButton(u"关闭"_s);
-    close->setObjectName(u"btn_close"_s);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(confirm_);
-    buttons->addWidget(close);
+    QHBoxLayout* buttons = confirmCloseRow(this, confirm_);
     auto* page = new QVBoxLayout(this);
     page->addLayout(form);
     page->addLayout(buttons);
     connect(confirm_, &QPushButton::clicked, this, [this] { confirm(); });
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 bool Tfrm_stockprice::confirm()

@@ -80,13 +80,14 @@ protected:
     // Marks the document changed; header fields of the usual kinds are watched already.
     void markModified();
     const DocumentDeclaration& declaration() const { return declared_; }
+    // Inside a catch: shows the failure at hand in the system message box.
+    void tellCurrentFailure();
 
 private:
     void buildLayout();
     void watchHeader();
     void showDocument(const Document& document);
     void updateFooter();
-    void tellCurrentFailure();
 
     DocumentDeclaration declared_;
     std::unique_ptr<DocumentService> service_;

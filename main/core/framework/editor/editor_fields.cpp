@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -64,6 +65,18 @@ QPushButton* fieldButton(const QString& text, const QString& objectName, const Q
     button->setToolTip(accessibleName);
     button->setMaximumWidth(qMax(32, button->fontMetrics().horizontalAdvance(text) + 16));
     return button;
+}
+
+QHBoxLayout* confirmCloseRow(QDialog* dialog, QPushButton* confirm)
+{
+    auto* close = new QPushButton(u"关闭"_s);
+    close->setObjectName(u"btn_close"_s);
+    QObject::connect(close, &QPushButton::clicked, dialog, &QDialog::reject);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(confirm);
+    row->addWidget(close);
+    return row;
 }
 
 QWidget* withButtons(QWidget* field, const QList<QPushButton*>& buttons)

@@ -5,7 +5,9 @@
 
 class QComboBox;
 class QDateEdit;
+class QDialog;
 class QGridLayout;
+class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
 class QWidget;
@@ -24,6 +26,8 @@ void showOptionalDate(QDateEdit* edit, const QDate& date);
 
 // A small button beside a field, its caption as its text and accessible name.
 QPushButton* fieldButton(const QString& text, const QString& objectName, const QString& accessibleName);
+// The row under a small dialog's fields: `confirm` and "关闭" (which rejects the dialog), to the right.
+QHBoxLayout* confirmCloseRow(QDialog* dialog, QPushButton* confirm);
 // The field with buttons to its right, in one cell; the field stays the labels' buddy.
 QWidget* withButtons(QWidget* field, const QList<QPushButton*>& buttons);
 

@@ -5,13 +5,14 @@
 
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QShortcut>
 
 using namespace Qt::StringLiterals;
 
 namespace cl {
 
-PaymentFields::PaymentFields(PaymentCaptions captions, std::function<Money()> due, QObject* parent)
-    : QObject(parent)
+PaymentFields::PaymentFields(PaymentCaptions captions, std::function<Money()> due, QWidget* window)
+    : QObject(window)
     , captions_(std::move(captions))
     , dueOf_(std::move(due))
     , due_(namedLineEdit(u"edt_deal"_s))
@@ -27,6 +28,8 @@ PaymentFields::PaymentFields(PaymentCaptions captions, std::function<Money()> du
     owe_->setChecked(true);
     connect(paid_, &QLineEdit::textChanged, this, &PaymentFields::update);
     connect(owe_, &QRadioButton::toggled, this, &PaymentFields::update);
+    connect(new QShortcut(QKeySequence(Qt::Key_F5), window), &QShortcut::activated, this,
+            &PaymentFields::focusPaid);
 }
 
 Money PaymentFields::paid() const

@@ -9,6 +9,7 @@
 
 class QLineEdit;
 class QRadioButton;
+class QWidget;
 
 namespace cl {
 
@@ -26,11 +27,11 @@ struct PaymentCaptions {
 // The amount fields of a document that is paid at once: the amount due (read-only, the total of
 // the lines), the amount paid (F5), the rest (read-only) and what becomes of the rest — owed by
 // the debtor or waived by the creditor. The editor lays the fields out; this keeps them in step
-// with the lines and hands the split to the header.
+// with the lines, hands the split to the header and gives the window its key F5.
 class PaymentFields : public QObject {
     Q_OBJECT
 public:
-    PaymentFields(PaymentCaptions captions, std::function<Money()> due, QObject* parent);
+    PaymentFields(PaymentCaptions captions, std::function<Money()> due, QWidget* window);
 
     QLineEdit* dueBox() const { return due_; }
     QLineEdit* paidBox() const { return paid_; }
