@@ -105,6 +105,9 @@ Money averageCost(Money held, Money heldCost, Money incoming, Money incomingCost
     if (decimals < 0 || decimals > Money::kDecimals) throw std::invalid_argument("decimals outside 0..4");
     const Wide total = Wide(held.units()) + incoming.units();
     if (total == 0) return Money();
+    // An average is only taken over units that are there: a batch that holds nothing or less
+    // (sold beyond stock), or that is left short, takes the incoming cost.
+    if (held <= Money() || total < 0) return incomingCost.rounded(decimals);
     // value in units² / quantity in units = cost in units; in units of 10^-decimals divide further.
     Wide step = 1;
     for (int i = decimals; i < Money::kDecimals; ++i)
@@ -121,6 +124,8 @@ Money averageCost(Money held, Money heldCost, Money incoming, Money incomingCost
     const Wide twice = remainder * 2;
     if (twice > denominator || (twice == denominator && quotient % 2 != 0))
         quotient += numerator < 0 ? -1 : 1;
+    // A return priced above what the batch is worth would leave a negative cost; none is kept.
+    if (quotient < 0) return Money();
     const Wide units = quotient * step;
     if (units > std::numeric_limits<qint64>::max() || units < std::numeric_limits<qint64>::min())
         throw std::overflow_error("cost out of range");

@@ -61,6 +61,8 @@ private:
 
 // The moving average after `incoming` units at `incomingCost` join `held` units at `heldCost`,
 // computed exactly and rounded once to `decimals` (halves to even); 0 when nothing is left.
+// Never averaged across a negative quantity: when `held` is 0 or below, or the result is, the
+// incoming cost is taken; never below 0.
 Money averageCost(Money held, Money heldCost, Money incoming, Money incomingCost, int decimals);
 
 } // namespace cl

@@ -72,6 +72,26 @@ TEST(AverageCost, RoundsOnceHalvesToEvenAndGivesZeroWhenNothingIsLeft)
     EXPECT_EQ(cl::averageCost(m("3"), m("1"), m("0.5"), m("2"), 4), m("1.1429"));
 }
 
+TEST(AverageCost, NeverAveragesAcrossANegativeQuantityNorGoesBelowZero)
+{
+    const auto m = [](const char* text) { return *Money::parse(QString::fromLatin1(text)); };
+    struct Case {
+        const char *name, *held, *heldCost, *incoming, *incomingCost, *expected;
+    };
+    const Case cases[] = {
+        {"into a batch sold 8 beyond stock", "-8", "10", "10", "4", "4"},
+        {"into an empty batch", "0", "10", "3", "4", "4"},
+        {"a return that leaves the batch short", "2", "10", "-3", "4", "4"},
+        {"a return priced above the batch's worth", "10", "1", "-5", "5", "0"},
+        {"a negative batch brought back to nothing", "-8", "10", "8", "4", "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(cl::averageCost(m(c.held), m(c.heldCost), m(c.incoming), m(c.incomingCost), 2),
+                  m(c.expected));
+    }
+}
+
 TEST_P(StockPostingTest, ReceiptAveragesIntoItsOwnBatchAndDerivesPricesOnlyWhenTheShopSaysSo)
 {
     if (IsSkipped()) return;
@@ -237,6 +257,23 @@ TEST_P(StockPostingTest, TransferCreatesOrMergesTheTargetBatchAndNeverMovesMoreT
               u"对不起,调出数量大于库存数量,不能进行库存调拨!"_s);
     EXPECT_EQ(batch(target, u"stocknumber"_s, 3), u"2.000"_s);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM stock WHERE storage = '三号库'"_s), 0);
+}
+
+TEST_P(StockPostingTest, ATransferIntoABatchSoldBeyondStockTakesTheIncomingCost)
+{
+    setStockFlags(true, true);
+    addBatch(u"KC1"_s, u"HP1"_s, u"一号库"_s, u"2"_s, u"10"_s, u"14.29"_s);
+    addBatch(u"KC2"_s, u"HP1"_s, u"二号库"_s, u"10"_s, u"4"_s, u"5.71"_s);
+    addSale(u"S1"_s);
+    addSaleLine(u"S1"_s, u"S1A"_s, u"KC1"_s, u"10"_s);
+    post([](StockPostings& p) { p.postSale(u"S1"_s); });
+    EXPECT_EQ(batch(u"KC1"_s, u"stocknumber"_s, 3), u"-8.000"_s);
+    addTransfer(u"T1"_s);
+    addTransferLine(u"T1"_s, u"T1A"_s, u"HP1"_s, u"KC2"_s, u"二号库"_s, u"一号库"_s, u"10"_s, u"4"_s);
+    post([](StockPostings& p) { p.postTransfer(u"T1"_s); });
+    EXPECT_EQ(batch(u"KC1"_s, u"stocknumber"_s, 3), u"2.000"_s);
+    EXPECT_EQ(batch(u"KC1"_s, u"cost"_s), u"4.00"_s);
+    EXPECT_EQ(batch(u"KC1"_s, u"saleprice"_s), u"5.71"_s); // 4 / (1 - 30 %)
 }
 
 TEST_P(StockPostingTest, CountsApplyToTheBatchAsItIsNow)
