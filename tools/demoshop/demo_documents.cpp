@@ -6,6 +6,7 @@
 #include "main/core/sales/sale_service.h"
 #include "main/core/stock/stock_documents.h"
 
+#include <QHash>
 #include <QSet>
 #include <QSqlQuery>
 
@@ -15,10 +16,12 @@ namespace cl::demo {
 
 namespace {
 
-// One stock batch as the documents copy it.
+// One stock batch as the documents copy it; `available` is what may leave it: no more than it
+// holds nor than its location holds over all its batches of the goods (a return's negative row
+// counts), as the shop forbids issuing beyond stock.
 struct Batch {
     QString stockId, goodsId, storage, name, spec, unit, brand, code;
-    Money quantity, cost, salePrice;
+    Money quantity, cost, salePrice, available;
 };
 
 // The batches of a random goods, in an order that does not depend on the drawn row ids.
@@ -35,17 +38,23 @@ QList<Batch> batchesOfSomeGoods(DemoDay& day)
         batches.append({q.value(0).toString(), goodsId, q.value(1).toString(), q.value(4).toString(),
                         q.value(5).toString(), q.value(6).toString(), q.value(7).toString(),
                         q.value(8).toString(), Money::fromSqlValue(q.value(2)),
-                        Money::fromSqlValue(q.value(3)), Money::fromSqlValue(q.value(9))});
+                        Money::fromSqlValue(q.value(3)), Money::fromSqlValue(q.value(9)), Money()});
+    QHash<QString, Money> atLocation;
+    for (const Batch& b : batches)
+        atLocation[b.storage] += b.quantity;
+    for (Batch& b : batches)
+        b.available = qMin(b.quantity, atLocation.value(b.storage));
     return batches;
 }
 
-// A batch holding at least one unit, from up to five goods tried.
+// A batch that can give at least one unit, from up to five goods tried; `taken` names the
+// goods already on the document (one line per goods keeps the location's total in reach).
 std::optional<Batch> batchInStock(DemoDay& day, const QSet<QString>& taken = {})
 {
     for (int attempt = 0; attempt < 5; ++attempt) {
         QList<Batch> held;
         for (const Batch& b : batchesOfSomeGoods(day))
-            if (b.quantity >= Money::fromInt(1) && !taken.contains(b.stockId)) held << b;
+            if (b.available >= Money::fromInt(1) && !taken.contains(b.goodsId)) held << b;
         if (!held.isEmpty()) return held.at(day.names.between(0, int(held.size()) - 1));
     }
     return std::nullopt;
@@ -61,10 +70,10 @@ void copyGoods(DocumentLine& line, const Batch& b)
     line.values.insert(u"code"_s, b.code);
 }
 
-// Up to `most` whole units of a batch, at least one.
+// Up to `most` whole units of what a batch can give, at least one.
 Money someOf(DemoDay& day, const Batch& b, int most)
 {
-    return Money::fromInt(day.names.between(1, int(qMin<qint64>(most, b.quantity.units() / Money::kScale))));
+    return Money::fromInt(day.names.between(1, int(qMin<qint64>(most, b.available.units() / Money::kScale))));
 }
 
 // `share` percent of an amount, to the cent.
@@ -205,7 +214,7 @@ bool makeSale(DemoDay& day)
     for (int i = 0; i < wanted; ++i) {
         const std::optional<Batch> b = batchInStock(day, taken);
         if (!b) continue;
-        taken.insert(b->stockId);
+        taken.insert(b->goodsId);
         lines << saleLine(*b, someOf(day, *b, 4));
     }
     if (lines.isEmpty()) return false;
@@ -228,14 +237,13 @@ bool makeTransfer(DemoDay& day)
     if (!b) return false;
     QStringList targets = storages();
     targets.removeAll(b->storage);
-    const int most = int(qMin<qint64>(5, b->quantity.units() / Money::kScale));
     DocumentLine line;
     copyGoods(line, *b);
     line.values.insert(u"flittingoutstorage"_s, b->storage);
     line.values.insert(u"flittinginstorage"_s, day.names.pick(targets));
     line.values.insert(u"outstockid"_s, b->stockId);
     line.setNumber(u"flittingcost"_s, b->cost);
-    line.setNumber(u"flittingnumber"_s, Money::fromInt(day.names.between(1, most)));
+    line.setNumber(u"flittingnumber"_s, someOf(day, *b, 5));
     savePosted(day, StockDocumentKind::Transfer, {line});
     return true;
 }
@@ -245,7 +253,7 @@ bool makeQuantityCount(DemoDay& day)
     const std::optional<Batch> b = batchInStock(day);
     if (!b) return false;
     const bool loss = day.names.between(0, 2) == 0;
-    const Money amount = Money::fromInt(day.names.between(1, 3));
+    const Money amount = someOf(day, *b, 3);
     DocumentLine line;
     copyGoods(line, *b);
     line.values.insert(u"storage"_s, b->storage);

@@ -13,6 +13,8 @@ namespace cl {
 namespace {
 
 const QString kShortText = u"对不起,库存中货品数量不足,且不允许零库存出货!"_s;
+const QString kReturnShortText = u"对不起,库存中货品数量不足,且不允许零库存出货,不能退货!"_s;
+const QString kLossShortText = u"对不起,库存中货品数量不足,且不允许零库存出货,不能报损!"_s;
 
 bool flagSet(const QVariant& v)
 {
@@ -134,9 +136,40 @@ void StockPostings::issue(const QString& stockId, Money quantity, const QString&
     const std::optional<StockRow> row = rows.lock(stockId);
     if (!row) throw StockPostingFailed(kMissingBatchText, batchDetail(goodsName, storage, namePrefix));
     // The batch as it is now, not as the line saw it: another workstation may have issued from it.
-    if (!settings_.zeroStockAllowed && quantity > Money() && row->quantity < quantity)
+    if (!holds(row->goodsId, row->storage, row->quantity, quantity))
         throw StockPostingFailed(kShortText, batchDetail(goodsName, storage, namePrefix));
     rows.change(stockId, {-quantity, quantity, std::nullopt, std::nullopt});
+}
+
+namespace {
+
+Money heldAt(Database& db, const QString& goodsId, const QString& storage)
+{
+    return Money::fromSqlValue(
+        db.scalar(u"SELECT COALESCE(SUM(stocknumber), 0) FROM stock WHERE goodsid = ? AND storage = ?"_s,
+                  {goodsId, storage}));
+}
+
+} // namespace
+
+bool StockPostings::holds(const QString& goodsId, const QString& storage, std::optional<Money> batchHeld,
+                          Money outgoing)
+{
+    if (settings_.zeroStockAllowed || outgoing <= Money()) return true;
+    // The goods are locked (lockGoods), so the total cannot change before this unit ends; a
+    // batch alone is not enough, a negative row of a return beside it counts too.
+    if (batchHeld && *batchHeld < outgoing) return false;
+    return heldAt(work_.db(), goodsId, storage) >= outgoing;
+}
+
+StockPostingFailed StockPostings::shortage(const QString& headline, const QString& goodsName,
+                                           const QString& goodsId, const QString& storage,
+                                           std::optional<Money> batchHeld)
+{
+    QString detail =
+        batchDetail(goodsName, storage) + u" 货位库存:"_s + heldAt(work_.db(), goodsId, storage).toString(3);
+    if (batchHeld) detail += u" 本批次库存:"_s + batchHeld->toString(3);
+    return StockPostingFailed(headline, detail);
 }
 
 void StockPostings::postReceipt(const QString& receiptId)
@@ -158,7 +191,11 @@ void StockPostings::postReceipt(const QString& receiptId)
             const Money price = line.number(u"buyprice"_s);
             const Money quantity = line.number(u"number"_s);
             const QString storage = line.text(u"storage"_s);
-            if (const auto row = rows.lockBatch(storage, goodsId, lineId)) {
+            const auto batch = rows.lockBatch(storage, goodsId, lineId);
+            const std::optional<Money> held = batch ? std::optional(batch->quantity) : std::nullopt;
+            if (!holds(goodsId, storage, held, -quantity))
+                throw shortage(kReturnShortText, line.text(u"goodsname"_s), goodsId, storage, held);
+            if (const auto& row = batch) {
                 const Money cost =
                     averageCost(row->quantity, row->cost, quantity, price, saleDecimalsOf(db, goodsId));
                 rows.change(row->id, {quantity, Money(), cost, derivedPrice(goodsId, cost)});
@@ -259,8 +296,9 @@ void StockPostings::postTransfer(const QString& transferId)
             const Money cost = line.number(u"flittingcost"_s);
             const auto source = rows.lock(line.text(u"outstockid"_s));
             if (!source) throw StockPostingFailed(kMissingBatchText, batchDetail(name, from));
-            // A transfer never moves more than the batch holds now.
-            if (source->quantity < quantity)
+            // A transfer never moves more than the batch holds now, nor, where the shop forbids
+            // issuing beyond stock, more than the location holds.
+            if (source->quantity < quantity || !holds(goodsId, source->storage, source->quantity, quantity))
                 throw StockPostingFailed(u"对不起,调出数量大于库存数量,不能进行库存调拨!"_s,
                                          batchDetail(name, from));
             if (const auto target = rows.lockFirstAt(to, goodsId)) {
@@ -296,7 +334,11 @@ void StockPostings::postCount(const QString& document, const QString& countId, C
             if (!row)
                 throw StockPostingFailed(kMissingBatchText,
                                          batchDetail(line.text(u"goodsname"_s), line.text(u"storage"_s)));
-            rows.change(row->id, changeOf(line));
+            const StockChange change = changeOf(line);
+            if (!holds(row->goodsId, row->storage, row->quantity, -change.quantity))
+                throw shortage(kLossShortText, line.text(u"goodsname"_s), row->goodsId, row->storage,
+                               row->quantity);
+            rows.change(row->id, change);
             db.execute(u"UPDATE %1 SET verify = '√' WHERE %1id = ?"_s.arg(secondary),
                        {line.text(secondary + u"id"_s)});
         }

@@ -58,6 +58,14 @@ private:
     std::optional<Money> derivedPrice(const QString& goodsId, Money cost);
     void issue(const QString& stockId, Money quantity, const QString& goodsName, const QString& storage,
                const QString& namePrefix);
+    // When the shop forbids issuing beyond stock: whether `outgoing` units may leave a batch
+    // holding `batchHeld` (none: the movement makes a batch of its own) of a goods at a
+    // location, judged by the batch and by the goods' total there as they are now.
+    bool holds(const QString& goodsId, const QString& storage, std::optional<Money> batchHeld,
+               Money outgoing);
+    // The refusal of a return or a loss that `holds` turned down: it names what is there.
+    StockPostingFailed shortage(const QString& headline, const QString& goodsName, const QString& goodsId,
+                                const QString& storage, std::optional<Money> batchHeld);
     template <typename Body> void guarded(const QString& failureHeadline, Body body);
     // A stock count of `document` ("numberlossover", "moneylossover"): each open line's batch
     // changes by changeOf(line).

@@ -49,6 +49,14 @@ protected:
             u"storage, stockid) VALUES (?, ?, 'HP1', '机油', ?, ?, ?)"_s,
             {lineId, saleId, quantity, storage, stockId});
     }
+    // What the test goods' batches at a location hold together.
+    QString stockAt(const QString& storage)
+    {
+        return Money::fromSqlValue(db().scalar(u"SELECT COALESCE(SUM(stocknumber), 0) FROM stock "
+                                               u"WHERE goodsid = 'HP1' AND storage = ?"_s,
+                                               {storage}))
+            .toString(3);
+    }
     void addRequisitionLine(const QString& lineId, const QString& stockId, const QString& quantity,
                             const QString& cost = u"4"_s, const QString& verify = QString())
     {
@@ -192,6 +200,92 @@ TEST_P(StockPostingTest, IssuesGoBelowZeroOnlyWhereTheShopAllowsIt)
             EXPECT_EQ(batch(stock, u"salenumber"_s, 3), sold);
         }
     }
+}
+
+// A location whose receipt batch holds 10 beside the -10 row its return left: it holds nothing,
+// and where the shop forbids issuing beyond stock nothing may leave it, whichever way.
+TEST_P(StockPostingTest, WhereTheShopForbidsItNothingLeavesALocationThatHoldsNothing)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        std::function<void(StockPostings&)> posting;
+        QString refusal;
+        QString detail;
+        QString leftWhereAllowed;
+    };
+    const QList<Case> cases{
+        {"a sale from the receipt batch",
+         [this] {
+             addSale(u"S1"_s);
+             addSaleLine(u"S1"_s, u"S1A"_s, u"KC1"_s, u"10"_s);
+         },
+         [](StockPostings& p) { p.postSale(u"S1"_s); }, u"对不起,库存中货品数量不足,且不允许零库存出货!"_s,
+         u"货品为:机油 货位为:一号库"_s, u"-10.000"_s},
+        {"a requisition", [this] { addRequisitionLine(u"Q1"_s, u"KC1"_s, u"1"_s); },
+         [](StockPostings& p) { p.postRequisition(u"WT1"_s); },
+         u"对不起,库存中货品数量不足,且不允许零库存出货!"_s, u"货品名称为:机油 货位为:一号库"_s, u"-1.000"_s},
+        {"a purchase return of 3",
+         [this] {
+             addReceipt(u"R2"_s);
+             addReceiptLine(u"R2"_s, u"R2L"_s, u"4"_s, u"-3"_s);
+         },
+         [](StockPostings& p) { p.postReceipt(u"R2"_s); },
+         u"对不起,库存中货品数量不足,且不允许零库存出货,不能退货!"_s,
+         u"货品名称为:机油 货位为:一号库 货位库存:0.000"_s, u"-3.000"_s},
+        {"a counted loss of 1", [this] { addQuantityCount(u"C1"_s, u"KC1"_s, u"1"_s, u"0"_s); },
+         [](StockPostings& p) { p.postQuantityCount(u"C1"_s); },
+         u"对不起,库存中货品数量不足,且不允许零库存出货,不能报损!"_s,
+         u"货品名称为:机油 货位为:一号库 货位库存:0.000 本批次库存:10.000"_s, u"-1.000"_s},
+        {"a transfer out",
+         [this] {
+             addTransfer(u"T1"_s);
+             addTransferLine(u"T1"_s, u"T1A"_s, u"HP1"_s, u"KC1"_s, u"一号库"_s, u"二号库"_s, u"1"_s, u"4"_s);
+         },
+         [](StockPostings& p) { p.postTransfer(u"T1"_s); },
+         u"对不起,调出数量大于库存数量,不能进行库存调拨!"_s, u"货品名称为:机油 货位为:一号库"_s, u"-1.000"_s},
+    };
+    db().execute(u"INSERT INTO entrust (entrustid, requisitionstate) VALUES ('WT1', '')"_s);
+    addBatch(u"KC1"_s, u"HP1"_s, u"一号库"_s, u"10"_s, u"4"_s, u"9"_s, u"R1L"_s);
+    addBatch(u"KC9"_s, u"HP1"_s, u"一号库"_s, u"-10"_s, u"4"_s, u"9"_s, u"R9L"_s);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        setStockFlags(false, false);
+        try {
+            post(c.posting);
+            ADD_FAILURE() << "posted";
+        } catch (const cl::StockPostingFailed& failed) {
+            EXPECT_EQ(failed.headline, c.refusal);
+            EXPECT_EQ(failed.detail, c.detail);
+        }
+        EXPECT_EQ(stockAt(u"一号库"_s), u"0.000"_s);
+        // Where the shop allows it, the same document goes below zero.
+        setStockFlags(false, true);
+        EXPECT_EQ(failureOf(c.posting), QString());
+        EXPECT_EQ(stockAt(u"一号库"_s), c.leftWhereAllowed);
+        db().execute(u"UPDATE stock SET stocknumber = 10 WHERE stockid = 'KC1'"_s);
+        db().execute(u"DELETE FROM stock WHERE stockid NOT IN ('KC1', 'KC9')"_s);
+    }
+}
+
+// A location that holds enough over several batches gives from one batch only what it holds.
+TEST_P(StockPostingTest, WhereTheShopForbidsItABatchGivesWhatItHoldsAndTheLocationToo)
+{
+    setStockFlags(false, false);
+    addBatch(u"KC1"_s, u"HP1"_s, u"一号库"_s, u"3"_s, u"4"_s, u"9"_s, u"R1L"_s);
+    addBatch(u"KC2"_s, u"HP1"_s, u"一号库"_s, u"5"_s, u"4"_s, u"9"_s, u"R2L"_s);
+    addSale(u"S1"_s);
+    addSaleLine(u"S1"_s, u"S1A"_s, u"KC1"_s, u"2"_s);
+    addSaleLine(u"S1"_s, u"S1B"_s, u"KC2"_s, u"5"_s);
+    EXPECT_EQ(failureOf([](StockPostings& p) { p.postSale(u"S1"_s); }), QString());
+    addReceipt(u"R3"_s);
+    addReceiptLine(u"R3"_s, u"R3L"_s, u"4"_s, u"-1"_s);
+    EXPECT_EQ(failureOf([](StockPostings& p) { p.postReceipt(u"R3"_s); }), QString());
+    EXPECT_EQ(stockAt(u"一号库"_s), u"0.000"_s);
+    addQuantityCount(u"C1"_s, u"KC1"_s, u"1"_s, u"0"_s);
+    EXPECT_EQ(failureOf([](StockPostings& p) { p.postQuantityCount(u"C1"_s); }),
+              u"对不起,库存中货品数量不足,且不允许零库存出货,不能报损!"_s);
 }
 
 TEST_P(StockPostingTest, SaleSkipsExternalGoodsAndNamesTheGoodsOfAMissingBatch)
