@@ -3,8 +3,10 @@
 #include "common/lan_notice.h"
 #include "common/program_clock.h"
 #include "main/core/customers/client_service.h"
+#include "main/core/goods/external_goods.h"
 #include "main/core/services/cash_journal.h"
 #include "main/core/services/current_operator.h"
+#include "main/core/services/rights_check.h"
 #include "main/core/services/save_refused.h"
 #include "main/core/stock/stock_postings.h"
 
@@ -94,6 +96,33 @@ void SaleService::check(const Document& document, SaveKind)
 {
     if (const QString refusal = headerRefusal(document.header); !refusal.isEmpty())
         throw SaveRefused(refusal);
+    checkLines(document.lines);
+}
+
+void SaleService::checkLines(const QList<DocumentLine>& lines)
+{
+    // The editor hides what the shop's settings and the operator's rights forbid; the service
+    // refuses it too, so no other path gets round them.
+    std::optional<bool> pricesMayChange;
+    for (const DocumentLine& line : lines) {
+        const QString goods = line.values.value(u"goodsname"_s).toString();
+        if (line.values.value(u"storage"_s).toString() == kExternalStorage) {
+            if (const auto refused = ExternalGoodsService(db(), catalog()).refusal())
+                throw SaveRefused(refused->headline, refused->detail);
+            continue;
+        }
+        const QVariant batchPrice = db().scalar(u"SELECT saleprice FROM stock WHERE stockid = ?"_s,
+                                                {line.values.value(u"stockid"_s).toString()});
+        if (!batchPrice.isValid()) continue; // the posting names the missing batch
+        const Money listed = Money::fromSqlValue(batchPrice).roundedToCents();
+        const Money charged = line.number(u"saleprice"_s);
+        if (charged == listed) continue;
+        if (!pricesMayChange)
+            pricesMayChange = RightsCheck(db(), catalog()).isGranted(u"p_modsaleprice_edit");
+        if (!*pricesMayChange)
+            throw SaveRefused(kNoPriceChangeRightText, u"货品名称为:%1 售价:%2 单据售价:%3"_s.arg(
+                                                           goods, listed.toString(2), charged.toString(2)));
+    }
 }
 
 namespace {

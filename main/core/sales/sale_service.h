@@ -10,6 +10,7 @@ inline const QString kGoodsSale = QStringLiteral("货品销售");
 inline const QString kSaleReturn = QStringLiteral("销售退货");
 inline const QString kExternalStorage = QStringLiteral("外部");
 inline const QString kShortStockText = QStringLiteral("对不起,库存中货品数量不足,且不允许零库存出货!");
+inline const QString kNoPriceChangeRightText = QStringLiteral("对不起,您没权限修改售价!请与系统管理员联系!");
 
 // What the customer hands over at settlement: the cash tendered and the change it leaves.
 struct Tender {
@@ -53,6 +54,10 @@ protected:
     void post(UnitOfWork& work, const Document& stored) override;
     std::pair<QString, QString> journalEntry(const Document& stored, bool wasNew,
                                              SaveKind kind) const override;
+
+private:
+    // External goods only where the shop allows them; a batch's price changed only with the right.
+    void checkLines(const QList<DocumentLine>& lines);
 };
 
 } // namespace cl

@@ -24,6 +24,7 @@ protected:
         addGoods(u"HP1"_s, u"机油"_s);
         addBatch(u"KC1"_s, u"HP1"_s, u"一号库"_s, u"10"_s, u"4"_s, u"8"_s);
         setStockFlags(false, false); // selling beyond stock is forbidden
+        db().execute(u"UPDATE defaultvalue SET externalgoodsflag = 1"_s);
         service = std::make_unique<SaleService>(db(), *catalog);
     }
     static DocumentLine batchLine(const char* quantity, const QString& stockId = u"KC1"_s)
@@ -224,6 +225,55 @@ TEST_P(SaleServiceTest, SaveRefusesMissingFieldsAndUnknownTypesAndAddsCustomersB
     EXPECT_TRUE(service->clientExists(u"王'五"_s));
     EXPECT_TRUE(service->addClient(u"王'五"_s).has_value()); // a live customer holds the name
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM client WHERE clientname = ?"_s, {u"王'五"_s}), 1);
+}
+
+// What the editor hides is refused by the service too: external goods where the shop does not
+// allow them, a batch sold at another price by an operator without the right to change it.
+TEST_P(SaleServiceTest, ExternalGoodsAndChangedPricesAreRefusedWithoutTheSettingOrTheRight)
+{
+    DocumentLine cheap = batchLine("5");
+    cheap.setNumber(u"saleprice"_s, m("0.01"));
+    struct Case {
+        const char* name;
+        bool externalAllowed;
+        QStringList rights;
+        DocumentLine line;
+        QString refusal; // empty: settled
+        QString detail;
+    };
+    const QList<Case> cases{
+        {"external goods, not allowed",
+         false,
+         {u"p_sale_edit"_s},
+         externalLine(),
+         u"对不起,不允许添加外部货品"_s,
+         u"如有问题请联系管理员"_s},
+        {"external goods, allowed", true, {u"p_sale_edit"_s}, externalLine(), {}, {}},
+        {"a price changed without the right",
+         true,
+         {u"p_sale_edit"_s},
+         cheap,
+         u"对不起,您没权限修改售价!请与系统管理员联系!"_s,
+         u"货品名称为:机油 售价:8.00 单据售价:0.01"_s},
+        {"a price changed with the right", true, {u"p_sale_edit"_s, u"p_modsaleprice_edit"_s}, cheap, {}, {}},
+        {"the batch's price without the right", true, {u"p_sale_edit"_s}, batchLine("1"), {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db().execute(u"UPDATE defaultvalue SET externalgoodsflag = ?"_s, {c.externalAllowed ? 1 : 0});
+        logInWithRights(c.rights);
+        const Money due = c.line.number(u"saleprice"_s).multipliedBy(c.line.number(u"salenumber"_s), 2);
+        const QString before = batch(u"KC1"_s, u"stocknumber"_s, 3);
+        try {
+            service->save(sale({c.line}, due, "0"), SaveKind::Post);
+            EXPECT_TRUE(c.refusal.isEmpty()) << "settled";
+        } catch (const cl::SaveRefused& refused) {
+            EXPECT_EQ(QString::fromUtf8(refused.what()), c.refusal);
+            EXPECT_EQ(refused.detail(), c.detail);
+            EXPECT_EQ(batch(u"KC1"_s, u"stocknumber"_s, 3), before);
+        }
+    }
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM saleprimary"_s), 3);
 }
 
 CL_INSTANTIATE_FOR_BACKENDS(SaleServiceTest);
