@@ -36,6 +36,7 @@ DocumentTables saleTables()
     t.lockedRefusal = u"此单已结算，不能再修改"_s;
     t.journalModule = u"货品销售"_s;
     t.notices = {QString(notice::kChangeSale)};
+    t.postOnly = {u"gathering"_s, u"change"_s};
     return t;
 }
 

@@ -265,6 +265,8 @@ bool Tfrm_saleedit::checkBeforeSave(SaveKind kind)
         if (context().tell) context().tell(refusal, {}, this);
         return false;
     }
+    // What was tendered at a settlement that then failed is not kept.
+    tender_ = {};
     if (kind == SaveKind::Post) {
         Tfrm_numberedit_pay pay(context(), payment_->paid(), this);
         if (context().runModal(pay) != QDialog::Accepted) return false;

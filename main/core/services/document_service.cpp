@@ -70,6 +70,11 @@ DocumentService::~DocumentService() = default;
 SavedDocument DocumentService::save(const Document& document, SaveKind kind)
 {
     Document stored = document;
+    if (kind == SaveKind::Draft)
+        for (const QString& column : tables_.postOnly)
+            for (auto it = stored.header.begin(); it != stored.header.end();)
+                it = it.key().compare(column, Qt::CaseInsensitive) == 0 ? stored.header.erase(it)
+                                                                        : std::next(it);
     for (DocumentLine& line : stored.lines)
         columns_.apply(line);
     for (auto it = tables_.headerSums.cbegin(); it != tables_.headerSums.cend(); ++it)

@@ -35,6 +35,9 @@ struct DocumentTables {
     QString lockedRefusal;
     QString journalModule;
     QStringList notices; // LAN notices after a save
+    // Header columns only a posting writes (the cash tendered at a settlement): a temporary save
+    // leaves them as they are stored.
+    QStringList postOnly;
 };
 
 // A document as the editor holds it: the header's columns and the lines.

@@ -276,6 +276,25 @@ TEST_P(SaleServiceTest, ExternalGoodsAndChangedPricesAreRefusedWithoutTheSetting
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM saleprimary"_s), 3);
 }
 
+// The cash tendered and its change belong to a settlement: a temporary save (after a settlement
+// that failed, say) stores none.
+TEST_P(SaleServiceTest, OnlyASettlementWritesTheTenderedCashAndItsChange)
+{
+    const Document draft =
+        service->save(sale({batchLine("2")}, m("16"), "16", Remainder::Owed, "20"), SaveKind::Draft).document;
+    EXPECT_EQ(amount(draft, u"gathering"_s), u"0.00"_s);
+    EXPECT_EQ(amount(draft, u"change"_s), u"0.00"_s);
+    Document again = draft;
+    again.header.insert(u"gathering"_s, QVariant::fromValue(m("50")));
+    again.header.insert(u"change"_s, QVariant::fromValue(m("34")));
+    service->save(again, SaveKind::Draft);
+    EXPECT_EQ(amount(draft, u"gathering"_s), u"0.00"_s);
+    EXPECT_EQ(amount(draft, u"change"_s), u"0.00"_s);
+    service->save(again, SaveKind::Post);
+    EXPECT_EQ(amount(draft, u"gathering"_s), u"50.00"_s);
+    EXPECT_EQ(amount(draft, u"change"_s), u"34.00"_s);
+}
+
 CL_INSTANTIATE_FOR_BACKENDS(SaleServiceTest);
 
 } // namespace
