@@ -65,13 +65,18 @@ std::optional<AccountBookEntry> AccountBookService::load(const QString& id)
     e.amount = Money::fromSqlValue(row.value(3)).roundedToCents();
     e.happenDate = QDate::fromString(row.value(4).toString().left(10), u"yyyy-MM-dd"_s);
     e.remark = row.value(5).toString();
+    e.way = wayOf(e.order);
+    return e;
+}
+
+SettlementWay AccountBookService::wayOf(const QString& order)
+{
     // The way lives only in the entry's journal row.
     const QVariant way =
         db_.scalar(u"SELECT SettlementWay FROM CashWater WHERE OriginalOrder = ? AND WaterType = ? "
-                   u"ORDER BY CashWaterid"_s,
-                   {e.order, int(WaterType::AccountBook)});
-    e.way = way.toInt() == int(SettlementWay::BankCard) ? SettlementWay::BankCard : SettlementWay::Cash;
-    return e;
+                   u"AND defeasance = '' ORDER BY CashWaterid"_s,
+                   {order, int(WaterType::AccountBook)});
+    return way.toInt() == int(SettlementWay::BankCard) ? SettlementWay::BankCard : SettlementWay::Cash;
 }
 
 void AccountBookService::check(AccountBookEntry& entry)
@@ -156,9 +161,12 @@ void AccountBookService::remove(const QString& id)
         Money amount;
         const QString order = lockLiveEntry(id, &amount);
         db_.execute(u"UPDATE AccountBook SET defeasance = '√' WHERE AccountBookID = ?"_s, {id});
+        // The reversal goes back the way the money came or went: a bank-card entry is not
+        // undone in cash.
+        const SettlementWay way = wayOf(order);
         writeCashRow([&] {
-            addCashEntry(db_, {WaterType::AccountBook, SettlementWay::Cash, -amount,
-                               ProgramClock::todayText(), u"删除日常账本"_s, order});
+            addCashEntry(db_, {WaterType::AccountBook, way, -amount, ProgramClock::todayText(),
+                               u"删除日常账本"_s, order});
         });
         writeJournal(db_, kAccountBookJournalModule, u"删除"_s, u"删除日常账本"_s + order);
         work.commit();

@@ -36,6 +36,8 @@ private:
     void check(AccountBookEntry& entry);
     // Locks the live entry's row for this unit of work; its number, or SaveRefused.
     QString lockLiveEntry(const QString& id, Money* amount = nullptr);
+    // The settlement way of an entry's journal row (cash when it has none).
+    SettlementWay wayOf(const QString& order);
 
     Database& db_;
     SchemaCatalog& catalog_;

@@ -61,6 +61,13 @@ TEST_P(AccountBookServiceTest, DeletingReversesTheJournalRowOnceAndKeepsTheFirst
               QStringList{u"√"_s});
     EXPECT_EQ(journalRows(e.order), (QStringList{u"-50.00|0|日常账目"_s, u"50.00|0|删除日常账本"_s}));
 
+    // A bank-card entry is reversed by bank card: no cash comes in for nothing.
+    AccountBookEntry card = newEntry(kExpenseText, "50");
+    card.way = cl::SettlementWay::BankCard;
+    service().add(card);
+    service().remove(card.id);
+    EXPECT_EQ(journalRows(card.order), (QStringList{u"-50.00|1|日常账目"_s, u"50.00|1|删除日常账本"_s}));
+
     // A second deletion (another workstation's stale list) is refused and writes nothing.
     EXPECT_THROW(service().remove(e.id), cl::SaveRefused);
     EXPECT_EQ(journalRows(e.order).size(), 2);
