@@ -119,6 +119,14 @@ QList<Line> readLines(Database& db, const QString& sql, const QVariantList& para
     return lines;
 }
 
+// A document whose header lost its posted mark while its lines kept theirs is not posted again:
+// its movements are in stock already.
+void refusePostedLines(const QList<Line>& lines, const QString& alreadyPosted)
+{
+    for (const Line& line : lines)
+        if (!line.text(u"verify"_s).trimmed().isEmpty()) throw StockPostingFailed(alreadyPosted);
+}
+
 QStringList goodsOf(const QList<Line>& lines)
 {
     QStringList ids;
@@ -183,6 +191,7 @@ void StockPostings::postReceipt(const QString& receiptId)
             db,
             u"SELECT * FROM stockreceivesecondary WHERE stockreceiveprimaryid = ? ORDER BY stockreceivesecondaryid"_s,
             {receiptId});
+        refusePostedLines(lines, header.alreadyPosted);
         StockRows rows(work_);
         rows.lockGoods(goodsOf(lines));
         for (const Line& line : lines) {
@@ -285,6 +294,7 @@ void StockPostings::postTransfer(const QString& transferId)
         const QList<Line> lines = readLines(
             db, u"SELECT * FROM flittingsecondary WHERE flittingprimaryid = ? ORDER BY flittingsecondaryid"_s,
             {transferId});
+        refusePostedLines(lines, header.alreadyPosted);
         StockRows rows(work_);
         rows.lockGoods(goodsOf(lines));
         for (const Line& line : lines) {
@@ -293,9 +303,9 @@ void StockPostings::postTransfer(const QString& transferId)
             const QString from = line.text(u"flittingoutstorage"_s);
             const QString to = line.text(u"flittinginstorage"_s);
             const Money quantity = line.number(u"flittingnumber"_s);
-            const Money cost = line.number(u"flittingcost"_s);
             const auto source = rows.lock(line.text(u"outstockid"_s));
             if (!source) throw StockPostingFailed(kMissingBatchText, batchDetail(name, from));
+            const Money cost = line.number(u"flittingcost"_s);
             // A transfer never moves more than the batch holds now, nor, where the shop forbids
             // issuing beyond stock, more than the location holds.
             if (source->quantity < quantity || !holds(goodsId, source->storage, source->quantity, quantity))
@@ -325,8 +335,8 @@ void StockPostings::postCount(const QString& document, const QString& countId, C
         const Header header{primary, primary + u"id"_s, u"此单已审核过，不能重复审核"_s};
         lockHeader(header, countId);
         const QList<Line> lines = readLines(
-            db, u"SELECT * FROM %1 WHERE %2id = ? AND verify = '' ORDER BY %1id"_s.arg(secondary, primary),
-            {countId});
+            db, u"SELECT * FROM %1 WHERE %2id = ? ORDER BY %1id"_s.arg(secondary, primary), {countId});
+        refusePostedLines(lines, header.alreadyPosted);
         StockRows rows(work_);
         rows.lockGoods(goodsOf(lines));
         for (const Line& line : lines) {

@@ -370,6 +370,43 @@ TEST_P(StockPostingTest, ATransferIntoABatchSoldBeyondStockTakesTheIncomingCost)
     EXPECT_EQ(batch(u"KC1"_s, u"saleprice"_s), u"5.71"_s); // 4 / (1 - 30 %)
 }
 
+// A header that lost its posted mark while its lines kept theirs: posting it again would move
+// its goods a second time.
+TEST_P(StockPostingTest, ADocumentWhoseLinesArePostedIsNotPostedAgain)
+{
+    addBatch(u"KC1"_s, u"HP1"_s, u"一号库"_s, u"100"_s, u"4"_s);
+    addReceipt(u"R1"_s);
+    addReceiptLine(u"R1"_s, u"R1L"_s, u"4"_s, u"5"_s);
+    addTransfer(u"T1"_s);
+    addTransferLine(u"T1"_s, u"T1A"_s, u"HP1"_s, u"KC1"_s, u"一号库"_s, u"二号库"_s, u"4"_s, u"4"_s);
+    addQuantityCount(u"C1"_s, u"KC1"_s, u"3"_s, u"0"_s);
+    struct Case {
+        const char* name;
+        QString header, key, id;
+        std::function<void(StockPostings&)> posting;
+        QString refusal;
+    };
+    const QList<Case> cases{
+        {"receipt", u"stockreceiveprimary"_s, u"stockreceiveprimaryid"_s, u"R1"_s,
+         [](StockPostings& p) { p.postReceipt(u"R1"_s); }, u"此单已审核，不能重复审核"_s},
+        {"transfer", u"flittingprimary"_s, u"flittingprimaryid"_s, u"T1"_s,
+         [](StockPostings& p) { p.postTransfer(u"T1"_s); }, u"此单已调拨，不能重复调拨"_s},
+        {"quantity count", u"numberlossoverprimary"_s, u"numberlossoverprimaryid"_s, u"C1"_s,
+         [](StockPostings& p) { p.postQuantityCount(u"C1"_s); }, u"此单已审核过，不能重复审核"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(failureOf(c.posting), QString());
+        const QString stock = stockAt(u"一号库"_s) + u'/' + stockAt(u"二号库"_s);
+        db().execute(u"UPDATE %1 SET verify = '' WHERE %2 = ?"_s.arg(c.header, c.key), {c.id});
+        EXPECT_EQ(failureOf(c.posting), c.refusal);
+        EXPECT_EQ(stockAt(u"一号库"_s) + u'/' + stockAt(u"二号库"_s), stock);
+    }
+    // 100 + 5 received - 4 transferred - 3 lost
+    EXPECT_EQ(stockAt(u"一号库"_s), u"98.000"_s);
+    EXPECT_EQ(stockAt(u"二号库"_s), u"4.000"_s);
+}
+
 TEST_P(StockPostingTest, CountsApplyToTheBatchAsItIsNow)
 {
     if (IsSkipped()) return;
