@@ -305,7 +305,9 @@ void StockPostings::postTransfer(const QString& transferId)
             const Money quantity = line.number(u"flittingnumber"_s);
             const auto source = rows.lock(line.text(u"outstockid"_s));
             if (!source) throw StockPostingFailed(kMissingBatchText, batchDetail(name, from));
-            const Money cost = line.number(u"flittingcost"_s);
+            // The cost the units have now, not when the line was drafted: the value that leaves
+            // the source is the value that arrives, and the line records it.
+            const Money cost = source->cost;
             // A transfer never moves more than the batch holds now, nor, where the shop forbids
             // issuing beyond stock, more than the location holds.
             if (source->quantity < quantity || !holds(goodsId, source->storage, source->quantity, quantity))
@@ -318,8 +320,10 @@ void StockPostings::postTransfer(const QString& transferId)
                 rows.insert(goodsId, to, QString(), quantity, cost, derivedPrice(goodsId, cost));
             }
             rows.change(source->id, {-quantity, Money(), std::nullopt, std::nullopt});
-            db.execute(u"UPDATE flittingsecondary SET verify = '√' WHERE flittingsecondaryid = ?"_s,
-                       {line.text(u"flittingsecondaryid"_s)});
+            db.execute(u"UPDATE flittingsecondary SET verify = '√', flittingcost = ?, goodssum = ? "
+                       u"WHERE flittingsecondaryid = ?"_s,
+                       {cost.toSqlText(), cost.multipliedBy(quantity, 2).toSqlText(),
+                        line.text(u"flittingsecondaryid"_s)});
         }
         markHeader(header, transferId);
     });

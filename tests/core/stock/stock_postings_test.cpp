@@ -407,6 +407,23 @@ TEST_P(StockPostingTest, ADocumentWhoseLinesArePostedIsNotPostedAgain)
     EXPECT_EQ(stockAt(u"二号库"_s), u"4.000"_s);
 }
 
+// The source's cost was corrected after the transfer line was drafted at the old one.
+TEST_P(StockPostingTest, ATransferMovesTheSourcesCostAsItIsWhenPosted)
+{
+    addBatch(u"KC1"_s, u"HP1"_s, u"一号库"_s, u"10"_s, u"4"_s, u"9"_s);
+    addBatch(u"KC2"_s, u"HP1"_s, u"二号库"_s, u"10"_s, u"8"_s, u"9"_s);
+    addTransfer(u"T1"_s);
+    addTransferLine(u"T1"_s, u"T1A"_s, u"HP1"_s, u"KC1"_s, u"一号库"_s, u"二号库"_s, u"10"_s, u"4"_s);
+    db().execute(u"UPDATE stock SET cost = 6 WHERE stockid = 'KC1'"_s);
+    post([](StockPostings& p) { p.postTransfer(u"T1"_s); });
+    EXPECT_EQ(batch(u"KC2"_s, u"cost"_s), u"7.00"_s); // 10 at 8 and 10 at 6
+    QSqlQuery line = db().exec(
+        u"SELECT flittingcost, goodssum FROM flittingsecondary WHERE flittingsecondaryid = 'T1A'"_s);
+    ASSERT_TRUE(line.next());
+    EXPECT_EQ(Money::fromSqlValue(line.value(0)).toString(2), u"6.00"_s);
+    EXPECT_EQ(Money::fromSqlValue(line.value(1)).toString(2), u"60.00"_s);
+}
+
 TEST_P(StockPostingTest, CountsApplyToTheBatchAsItIsNow)
 {
     if (IsSkipped()) return;
