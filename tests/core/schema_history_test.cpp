@@ -117,7 +117,7 @@ TEST_P(SchemaHistoryTest, Step58WidensRemarksAndQuantitiesAndKeepsTheRows)
     ini.setSchemaVersionText(u"57"_s);
     const cl::SchemaUpgradeOutcome outcome = cl::upgradeSchema(db(), ini);
     ASSERT_TRUE(outcome.error.isEmpty()) << outcome.error.toStdString();
-    EXPECT_EQ(cl::storedSchemaVersion(db()), 60);
+    EXPECT_EQ(cl::storedSchemaVersion(db()), 61);
 
     const QString longRemark = QString(1500, u'款');
     const struct {

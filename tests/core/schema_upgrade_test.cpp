@@ -121,9 +121,9 @@ TEST_P(SchemaUpgradeTest, DatabaseAtVersion45IsBroughtForwardByTheLaterStepsOnly
     const cl::SchemaUpgradeOutcome outcome = cl::upgradeSchema(db(), file);
     ASSERT_TRUE(outcome.error.isEmpty()) << outcome.error.toStdString();
     EXPECT_EQ(outcome.fromVersion, 45);
-    EXPECT_EQ(outcome.toVersion, 60);
-    EXPECT_EQ(cl::storedSchemaVersion(db()), 60);
-    EXPECT_EQ(cl::ClIni::load(scratch().programDir()).schemaVersionText(), u"60"_s);
+    EXPECT_EQ(outcome.toVersion, 61);
+    EXPECT_EQ(cl::storedSchemaVersion(db()), 61);
+    EXPECT_EQ(cl::ClIni::load(scratch().programDir()).schemaVersionText(), u"61"_s);
 
     EXPECT_TRUE(db().scalar(u"SELECT spec FROM goods WHERE goodsid = 'G1'"_s).isNull());
     EXPECT_TRUE(cl::SchemaCatalog(db()).hasRelation(u"Metering"));
@@ -152,7 +152,7 @@ TEST_P(SchemaUpgradeTest, NewWorkstationAgainstACurrentDatabaseChangesNoRow)
     const cl::SchemaUpgradeOutcome outcome = cl::upgradeSchema(db(), file);
     EXPECT_TRUE(outcome.error.isEmpty());
     EXPECT_EQ(dumpData(db()), before);
-    EXPECT_EQ(cl::ClIni::load(scratch().programDir()).schemaVersionText(), u"60"_s);
+    EXPECT_EQ(cl::ClIni::load(scratch().programDir()).schemaVersionText(), u"61"_s);
 }
 
 TEST_P(SchemaUpgradeTest, UpgradeTwiceChangesNothing)

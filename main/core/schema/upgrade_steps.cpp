@@ -155,6 +155,13 @@ const QList<Step>& steps()
              fillInitials(w, u"client"_s, u"clientid"_s, u"clientname"_s);
              fillInitials(w, u"cararchive"_s, u"cararchiveid"_s, u"clientname"_s);
          }},
+        // Batches get their order at their location; of old batches only their ids tell it.
+        {61,
+         {{u"stock.batchorder"_s,
+           {u"UPDATE stock SET batchorder = numbered.n FROM (SELECT stockid, ROW_NUMBER() OVER "
+            u"(PARTITION BY goodsid, storage ORDER BY stockid) AS n FROM stock) numbered "
+            u"WHERE numbered.stockid = stock.stockid"_s}}},
+         {}},
     };
     return list;
 }

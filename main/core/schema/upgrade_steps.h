@@ -5,7 +5,7 @@
 namespace cl {
 
 // The schema version this program brings every database to.
-inline constexpr int kCurrentSchemaVersion = 60;
+inline constexpr int kCurrentSchemaVersion = 61;
 
 // The numbers of the upgrade steps in order: the versions a declaration may name.
 QList<int> upgradeStepNumbers();

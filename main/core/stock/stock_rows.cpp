@@ -62,7 +62,8 @@ std::optional<StockRow> StockRows::lockBatch(const QString& storage, const QStri
 
 std::optional<StockRow> StockRows::lockFirstAt(const QString& storage, const QString& goodsId)
 {
-    return lockOne(u"WHERE storage = ? AND goodsid = ? ORDER BY stockid LIMIT 1"_s, {storage, goodsId});
+    return lockOne(u"WHERE storage = ? AND goodsid = ? ORDER BY batchorder, stockid LIMIT 1"_s,
+                   {storage, goodsId});
 }
 
 void StockRows::change(const QString& stockId, const StockChange& c)
@@ -88,9 +89,13 @@ QString StockRows::insert(const QString& goodsId, const QString& storage, const 
                           Money quantity, Money cost, std::optional<Money> salePrice)
 {
     const QString id = u"KC"_s + timeBasedId();
-    QString columns = u"stockid, goodsid, storage, stockreceivesecondaryid, stocknumber, cost, salenumber"_s;
-    QString marks = u"?, ?, ?, ?, ?, ?, 0"_s;
-    QVariantList params{id, goodsId, storage, receiveLineId, quantity.toSqlText(), cost.toSqlText()};
+    // Made under the goods' lock (lockGoods), so no other batch of it takes the same order.
+    QString columns =
+        u"stockid, goodsid, storage, stockreceivesecondaryid, stocknumber, cost, salenumber, batchorder"_s;
+    QString marks =
+        u"?, ?, ?, ?, ?, ?, 0, (SELECT COALESCE(MAX(batchorder), 0) + 1 FROM stock WHERE goodsid = ? AND storage = ?)"_s;
+    QVariantList params{id,      goodsId, storage, receiveLineId, quantity.toSqlText(), cost.toSqlText(),
+                        goodsId, storage};
     if (salePrice) {
         columns += u", saleprice"_s;
         marks += u", ?"_s;

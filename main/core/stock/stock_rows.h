@@ -45,11 +45,13 @@ public:
     // The batch of one purchase line in one location.
     std::optional<StockRow> lockBatch(const QString& storage, const QString& goodsId,
                                       const QString& receiveLineId);
-    // The oldest batch of a goods in a location, whatever its purchase line (transfers merge into it).
+    // The first batch made of a goods at a location, whatever its purchase line (transfers
+    // merge into it): by the order batches are numbered in there, not by their ids.
     std::optional<StockRow> lockFirstAt(const QString& storage, const QString& goodsId);
 
     void change(const QString& stockId, const StockChange& change);
-    // A new batch ("KC" id); its sale price keeps the column default when none is given.
+    // A new batch ("KC" id), the next in order at its location; its sale price keeps the column
+    // default when none is given.
     QString insert(const QString& goodsId, const QString& storage, const QString& receiveLineId,
                    Money quantity, Money cost, std::optional<Money> salePrice);
 

@@ -424,6 +424,29 @@ TEST_P(StockPostingTest, ATransferMovesTheSourcesCostAsItIsWhenPosted)
     EXPECT_EQ(Money::fromSqlValue(line.value(1)).toString(2), u"60.00"_s);
 }
 
+// Two batches made in one second whose ids sort the other way round: a transfer still merges
+// into the one made first.
+TEST_P(StockPostingTest, ATransferMergesIntoTheBatchMadeFirstWhateverItsId)
+{
+    {
+        cl::UnitOfWork work(db());
+        cl::StockRows rows(work);
+        const QString first =
+            rows.insert(u"HP1"_s, u"一号库"_s, u"R1L"_s, Money::fromInt(5), Money::fromInt(4), {});
+        db().execute(u"UPDATE stock SET stockid = 'KCZZ' WHERE stockid = ?"_s, {first});
+        const QString second =
+            rows.insert(u"HP1"_s, u"一号库"_s, u"R2L"_s, Money::fromInt(-2), Money::fromInt(4), {});
+        db().execute(u"UPDATE stock SET stockid = 'KC00' WHERE stockid = ?"_s, {second});
+        work.commit();
+    }
+    addBatch(u"KC5"_s, u"HP1"_s, u"二号库"_s, u"10"_s, u"4"_s);
+    addTransfer(u"T1"_s);
+    addTransferLine(u"T1"_s, u"T1A"_s, u"HP1"_s, u"KC5"_s, u"二号库"_s, u"一号库"_s, u"3"_s, u"4"_s);
+    post([](StockPostings& p) { p.postTransfer(u"T1"_s); });
+    EXPECT_EQ(batch(u"KCZZ"_s, u"stocknumber"_s, 3), u"8.000"_s);
+    EXPECT_EQ(batch(u"KC00"_s, u"stocknumber"_s, 3), u"-2.000"_s);
+}
+
 TEST_P(StockPostingTest, CountsApplyToTheBatchAsItIsNow)
 {
     if (IsSkipped()) return;

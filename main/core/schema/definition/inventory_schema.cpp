@@ -118,9 +118,13 @@ void addStock(SchemaDefinition& s)
     quantity(stock, u"salenumber"_s);
     // '' for batches made by transfers and opening stock.
     stock.varchar(u"stockreceivesecondaryid"_s, 50, u"''"_s).since(57, u"采购单从表ID"_s);
+    // The order batches of a goods were made in at their location (1, 2, ...): transfers merge
+    // into the first one. Ids of one second do not tell it, their random parts sort anyhow.
+    stock.bigint(u"batchorder"_s, u"0"_s).since(61, u"批次顺序"_s);
     s.index(u"stock"_s, {u"goodsid"_s});
     s.index(u"stock"_s, {u"storage"_s});
     s.index(u"stock"_s, {u"stockreceivesecondaryid"_s});
+    s.index(u"stock"_s, {u"goodsid"_s, u"storage"_s, u"batchorder"_s});
 
     // Every picker of stock batches reads this view; the purchase line names the supplier.
     s.view(u"stock_st"_s, uR"sql(
