@@ -53,4 +53,9 @@ int saleDecimalsOf(Database& db, const QString& goodsId)
     return std::clamp(digits.isNull() ? 2 : digits.toInt(), 0, kMaxSaleDecimals);
 }
 
+Money referenceSalePriceOf(Database& db, const QString& goodsId)
+{
+    return Money::fromSqlValue(db.scalar(u"SELECT saleprice FROM goods WHERE goodsid = ?"_s, {goodsId}));
+}
+
 } // namespace cl

@@ -19,5 +19,7 @@ std::optional<Money> derivedSalePrice(Money cost, Money marginPercent, int decim
 // goods row has the id) and the sale-price decimals (2 when none; kept within 0..4). Throw DbError.
 Money profitMarginOf(Database& db, const QString& goodsId);
 int saleDecimalsOf(Database& db, const QString& goodsId);
+// The goods' reference sale price (参考售价); 0 when no goods row has the id or it holds none.
+Money referenceSalePriceOf(Database& db, const QString& goodsId);
 
 } // namespace cl

@@ -209,7 +209,10 @@ void StockPostings::postReceipt(const QString& receiptId)
                     averageCost(row->quantity, row->cost, quantity, price, saleDecimalsOf(db, goodsId));
                 rows.change(row->id, {quantity, Money(), cost, derivedPrice(goodsId, cost)});
             } else {
-                rows.insert(goodsId, storage, lineId, quantity, price, derivedPrice(goodsId, price));
+                // A new batch sells at the goods' reference price unless the shop derives prices
+                // from costs: never at nothing.
+                rows.insert(goodsId, storage, lineId, quantity, price,
+                            derivedPrice(goodsId, price).value_or(referenceSalePriceOf(db, goodsId)));
             }
             db.execute(u"UPDATE goods SET lasttimebuyprice = ? WHERE goodsid = ?"_s,
                        {price.toSqlText(), goodsId});
@@ -317,7 +320,9 @@ void StockPostings::postTransfer(const QString& transferId)
                 const Money average = averageCost(target->quantity, target->cost, quantity, cost, 2);
                 rows.change(target->id, {quantity, Money(), average, derivedPrice(goodsId, average)});
             } else {
-                rows.insert(goodsId, to, QString(), quantity, cost, derivedPrice(goodsId, cost));
+                // The units keep the price they had where they came from, unless it is derived.
+                rows.insert(goodsId, to, QString(), quantity, cost,
+                            derivedPrice(goodsId, cost).value_or(source->salePrice));
             }
             rows.change(source->id, {-quantity, Money(), std::nullopt, std::nullopt});
             db.execute(u"UPDATE flittingsecondary SET verify = '√', flittingcost = ?, goodssum = ? "

@@ -161,6 +161,27 @@ TEST_P(StockPostingTest, ReceiptLineOfAnotherPurchaseMakesItsOwnBatch)
     EXPECT_EQ(made.value(3).toString(), u"一号库"_s);
 }
 
+// Where the shop does not derive prices from costs, a new batch is still priced: a receipt's at
+// the goods' reference price, a transfer's at its source's price.
+TEST_P(StockPostingTest, ANewBatchIsPricedWhenTheShopDoesNotDerivePrices)
+{
+    db().execute(u"UPDATE goods SET saleprice = 45 WHERE goodsid = 'HP1'"_s);
+    addReceipt(u"R1"_s);
+    addReceiptLine(u"R1"_s, u"R1L"_s, u"30"_s, u"10"_s);
+    post([](StockPostings& p) { p.postReceipt(u"R1"_s); });
+    EXPECT_EQ(Money::fromSqlValue(
+                  db().scalar(u"SELECT saleprice FROM stock WHERE stockreceivesecondaryid = 'R1L'"_s))
+                  .toString(2),
+              u"45.00"_s);
+    addBatch(u"KC1"_s, u"HP1"_s, u"一号库"_s, u"10"_s, u"30"_s, u"48"_s);
+    addTransfer(u"T1"_s);
+    addTransferLine(u"T1"_s, u"T1A"_s, u"HP1"_s, u"KC1"_s, u"一号库"_s, u"二号库"_s, u"2"_s, u"30"_s);
+    post([](StockPostings& p) { p.postTransfer(u"T1"_s); });
+    EXPECT_EQ(Money::fromSqlValue(db().scalar(u"SELECT saleprice FROM stock WHERE storage = '二号库'"_s))
+                  .toString(2),
+              u"48.00"_s);
+}
+
 TEST_P(StockPostingTest, IssuesGoBelowZeroOnlyWhereTheShopAllowsIt)
 {
     if (IsSkipped()) return;
