@@ -10,7 +10,7 @@ namespace cl {
 
 // One difference the check found: what is wrong and the rows involved, one text per row.
 struct CheckFinding {
-    QString rule; // "stock", "totals", "cash journal", "numbers", "lines"
+    QString rule; // "stock", "posting", "totals", "cash journal", "numbers", "lines"
     QString subject;
     QStringList rows;
 };
@@ -24,6 +24,12 @@ struct CheckFinding {
 //   number, every account-book entry's journal rows add up to its amount (to nothing once it
 //   is deleted), and no purchase, sale or account-book journal row names a document that is
 //   not there;
+// - no batch has a negative cost or sale price, each batch's quantity sold is what its posted
+//   sales and requisitions took, and where the shop forbids issuing beyond stock no goods holds
+//   less than nothing at a location;
+// - a posted document has all its lines posted, an unposted one none;
+// - each posted purchase's and sale's journal row is in cash and of the amount paid; every
+//   live journal row is of a known kind and way; an account-book entry's rows keep to one way;
 // - no document number is used twice;
 // - no document line is without its header.
 // Throws DbError when the database cannot be read.
@@ -34,5 +40,9 @@ void printFindings(const QList<CheckFinding>& findings, QTextStream& out);
 
 // The stock rule alone, inside the caller's transaction.
 QList<CheckFinding> checkStockBalances(Database& db);
+// The batches' own rules, inside the caller's transaction: no negative cost or sale price; the
+// quantity sold of each batch is what its posted sales and requisitions took; and where the shop
+// forbids issuing beyond stock, no goods holds less than nothing at a location.
+void checkStockBatches(Database& db, QList<CheckFinding>& findings);
 
 } // namespace cl

@@ -1,5 +1,6 @@
 #include "common/money.h"
 #include "common/read_snapshot.h"
+#include "main/core/cash/account_book_service.h"
 #include "main/core/check/database_check.h"
 #include "main/core/schema/new_database.h"
 #include "tests/core/framework/form_fixture.h"
@@ -76,6 +77,28 @@ TEST_P(DatabaseCheckTest, EveryBrokenRowIsFoundWithTheRowsInvolved)
     const QString batch = first(u"SELECT MIN(stockid) FROM stock"_s);
     const QString goods = first(u"SELECT goodsid FROM stock WHERE stockid = '"_s + batch + u"'"_s);
     const QString entry = first(u"SELECT MIN(AccountBookOrder) FROM AccountBook"_s);
+    const QString lastEntry = first(u"SELECT MAX(AccountBookOrder) FROM AccountBook"_s);
+    const QString batch2 = first(u"SELECT MAX(stockid) FROM stock"_s);
+    const QString batch3 = first(u"SELECT MIN(stockid) FROM stock WHERE stockid > '"_s + batch + u"'"_s);
+    const QString goods2 = first(u"SELECT MIN(goodsid) FROM goods WHERE goodsid <> '"_s + goods + u"'"_s);
+    const QString purchase = first(u"SELECT MIN(stockorder) FROM stockreceiveprimary WHERE verify = '√'"_s);
+    const QString purchase2 = first(u"SELECT MAX(stockorder) FROM stockreceiveprimary WHERE verify = '√'"_s);
+    const QString sale = first(u"SELECT MIN(saleorder) FROM saleprimary WHERE verify = '√'"_s);
+    const QString sale2 = first(u"SELECT MAX(saleorder) FROM saleprimary WHERE verify = '√'"_s);
+    const QString transfer = first(u"SELECT MIN(flittingorder) FROM flittingprimary WHERE verify = '√'"_s);
+    const QString transfer2 = first(u"SELECT MAX(flittingorder) FROM flittingprimary WHERE verify = '√'"_s);
+    for (const QString& distinct :
+         {batch2 + batch3, purchase + purchase2, sale + sale2, transfer + transfer2})
+        ASSERT_FALSE(distinct.isEmpty());
+    ASSERT_NE(purchase, purchase2);
+    ASSERT_NE(sale, sale2);
+    ASSERT_NE(transfer, transfer2);
+    ASSERT_NE(entry, lastEntry);
+    ASSERT_NE(batch2, batch3);
+    // A deleted entry whose reversal went the other way: cash in for a bank-card expense.
+    cl::AccountBookService(db(), *catalog)
+        .remove(first(u"SELECT AccountBookID FROM AccountBook WHERE AccountBookOrder = '"_s + lastEntry +
+                      u"'"_s));
     const struct {
         QString breaking;
         QString expected; // the start of the finding
@@ -106,10 +129,40 @@ TEST_P(DatabaseCheckTest, EveryBrokenRowIsFoundWithTheRowsInvolved)
          u"cash journal: journal row of a purchase names CGD19990101-001"_s},
         {u"INSERT INTO flittingsecondary (flittingsecondaryid, flittingprimaryid) VALUES ('TBDC1', 'CKDB0')"_s,
          u"lines: transfer line without its header CKDB0"_s},
+        {u"UPDATE CashWater SET Cash = Cash + 1 WHERE WaterType = 2 AND OriginalOrder = '%1'"_s.arg(purchase),
+         u"cash journal: posted purchase %1 was paid"_s.arg(purchase)},
+        {u"UPDATE stockreceiveprimary SET fact = fact + 5 WHERE stockorder = '%1'"_s.arg(purchase2),
+         u"cash journal: posted purchase %1 was paid"_s.arg(purchase2)},
+        {u"UPDATE CashWater SET WaterType = -999 WHERE OriginalOrder = '%1'"_s.arg(sale),
+         u"cash journal: posted sale %1 has 0 journal rows"_s.arg(sale)},
+        {{}, u"cash journal: journal row of kind -999 and way 0 under %1"_s.arg(sale)},
+        {u"UPDATE CashWater SET SettlementWay = -999 WHERE OriginalOrder = '%1'"_s.arg(sale2),
+         u"cash journal: posted sale %1 is journalled in settlement way -999"_s.arg(sale2)},
+        {{}, u"cash journal: journal row of kind 3 and way -999 under %1"_s.arg(sale2)},
+        {u"UPDATE stock SET cost = -1 WHERE stockid = '%1'"_s.arg(batch2),
+         u"stock: batch %1 of goods"_s.arg(batch2)},
+        {u"UPDATE stock SET salenumber = salenumber + 1 WHERE stockid = '%1'"_s.arg(batch3),
+         u"stock: batch %1 of goods"_s.arg(batch3)},
+        // Opening stock of -5 in a location of its own: it balances, but holds less than nothing.
+        {u"INSERT INTO InitalInventory (InitalInventoryid, goodsid, storage, number) VALUES ('QC1', '%1', '负库', -5)"_s
+             .arg(goods2),
+         {}},
+        {u"INSERT INTO stock (stockid, goodsid, storage, stocknumber, cost, saleprice, salenumber) "
+         u"VALUES ('KCNEG', '%1', '负库', -5, 1, 1, 0)"_s.arg(goods2),
+         u"stock: goods %1 "_s.arg(goods2)},
+        {u"UPDATE flittingprimary SET verify = '' WHERE flittingorder = '%1'"_s.arg(transfer),
+         u"posting: transfer %1 "_s.arg(transfer)},
+        {u"INSERT INTO flittingsecondary (flittingsecondaryid, flittingprimaryid, goodsname, flittingnumber, "
+         u"verify) "
+         u"SELECT 'TBDCX', flittingprimaryid, 'x', 0, '' FROM flittingprimary WHERE flittingorder = '%1'"_s
+             .arg(transfer2),
+         u"posting: transfer %1 "_s.arg(transfer2)},
+        {u"UPDATE CashWater SET SettlementWay = 1 - SettlementWay WHERE remark = '删除日常账本'"_s,
+         u"cash journal: account-book entry "_s + lastEntry},
     };
     QStringList expected;
     for (const auto& c : cases) {
-        db().execute(c.breaking);
+        if (!c.breaking.isEmpty()) db().execute(c.breaking);
         if (!c.expected.isEmpty()) expected << c.expected;
     }
     const QStringList found = described(cl::checkDatabase(db()));
@@ -121,6 +174,11 @@ TEST_P(DatabaseCheckTest, EveryBrokenRowIsFoundWithTheRowsInvolved)
     EXPECT_TRUE(found.filter(u"stock: goods "_s + goods).value(0).contains(u"stock "_s + batch + u": "_s));
     EXPECT_TRUE(found.filter(entry).value(0).endsWith(u"no journal row"_s));
     EXPECT_TRUE(found.filter(u"has 2"_s).value(0).contains(u"CashWater CW1: 12.00"_s));
+    EXPECT_TRUE(found.filter(u"posting: transfer "_s + transfer2)
+                    .value(0)
+                    .contains(u"line TBDCX x: posted mark ''"_s));
+    EXPECT_TRUE(found.filter(u"goods %1 "_s.arg(goods2)).value(0).contains(u"holds -5.000"_s));
+    EXPECT_TRUE(found.filter(u"account-book entry "_s + lastEntry).value(0).contains(u"(way 0: "_s));
 }
 
 TEST_P(DatabaseCheckTest, TheCheckReadsOneSnapshotWritesNothingAndKeepsNoWriterWaiting)

@@ -1,5 +1,6 @@
 #include "common/money.h"
 #include "main/core/check/database_check.h"
+#include "main/core/stock/stock_postings.h"
 
 #include <QHash>
 #include <map>
@@ -83,6 +84,82 @@ QList<CheckFinding> checkStockBalances(Database& db)
         findings << f;
     }
     return findings;
+}
+
+namespace {
+
+// What each batch's quantity sold should be: the posted sale lines and requisition lines taken
+// from it (a voided order's lines are marked "del" and given back).
+const QString kSoldDiffering = uR"sql(
+SELECT s.stockid, s.goodsid, s.storage, s.salenumber, COALESCE(m.q, 0) FROM stock s LEFT JOIN (
+  SELECT stockid, SUM(q) AS q FROM (
+    SELECT l.stockid, l.salenumber AS q FROM salesecondary l
+      JOIN saleprimary h ON h.saleprimaryid = l.saleprimaryid
+      WHERE h.verify = '√' AND l.storage <> '外部'
+    UNION ALL SELECT stockid, salenumber FROM requisition WHERE verify = '√' AND storage <> '外部'
+  ) taken GROUP BY stockid
+) m ON m.stockid = s.stockid
+WHERE ABS(COALESCE(s.salenumber, 0) - COALESCE(m.q, 0)) >= 0.0005
+ORDER BY s.stockid)sql"_s;
+
+QString goodsName(Database& db, const QString& goodsId)
+{
+    return db.scalar(u"SELECT goodsname FROM goods WHERE goodsid = ?"_s, {goodsId}).toString();
+}
+
+} // namespace
+
+void checkStockBatches(Database& db, QList<CheckFinding>& findings)
+{
+    QList<QVariantList> found;
+    const auto readAll = [&](const QString& sql) {
+        found.clear();
+        QSqlQuery q = db.exec(sql);
+        while (q.next()) {
+            QVariantList row;
+            for (int i = 0; i < 5; ++i)
+                row << q.value(i);
+            found << row;
+        }
+    };
+    readAll(u"SELECT stockid, goodsid, storage, cost, saleprice FROM stock "
+            u"WHERE cost < 0 OR saleprice < 0 ORDER BY stockid"_s);
+    for (const QVariantList& r : found)
+        findings << CheckFinding{u"stock"_s,
+                                 u"batch %1 of goods %2 (%3) in %4 has a negative cost or sale price"_s.arg(
+                                     r.at(0).toString(), r.at(1).toString(),
+                                     goodsName(db, r.at(1).toString()), r.at(2).toString()),
+                                 {u"stock %1: cost %2, sale price %3"_s.arg(
+                                     r.at(0).toString(), Money::fromSqlValue(r.at(3)).toString(2),
+                                     Money::fromSqlValue(r.at(4)).toString(2))}};
+
+    readAll(kSoldDiffering);
+    for (const QVariantList& r : found)
+        findings << CheckFinding{
+            u"stock"_s,
+            u"batch %1 of goods %2 (%3) in %4 has sold %5, its posted sales and requisitions took %6"_s.arg(
+                r.at(0).toString(), r.at(1).toString(), goodsName(db, r.at(1).toString()), r.at(2).toString(),
+                Money::fromSqlValue(r.at(3)).toString(3), Money::fromSqlValue(r.at(4)).toString(3)),
+            {u"stock %1"_s.arg(r.at(0).toString())}};
+
+    if (StockSettings::read(db).zeroStockAllowed) return;
+    readAll(u"SELECT goodsid, storage, SUM(stocknumber), COUNT(*), 0 FROM stock GROUP BY goodsid, storage "
+            u"HAVING SUM(stocknumber) < 0 ORDER BY goodsid, storage"_s);
+    for (const QVariantList& r : found) {
+        CheckFinding f{u"stock"_s,
+                       u"goods %1 (%2) in %3 holds %4, and the shop forbids issuing beyond stock"_s.arg(
+                           r.at(0).toString(), goodsName(db, r.at(0).toString()), r.at(1).toString(),
+                           Money::fromSqlValue(r.at(2)).toString(3)),
+                       {}};
+        QSqlQuery batches =
+            db.exec(u"SELECT stockid, stocknumber FROM stock WHERE goodsid = ? AND storage = ? "
+                    u"ORDER BY batchorder, stockid"_s,
+                    {r.at(0), r.at(1)});
+        while (batches.next())
+            f.rows << u"stock %1: %2"_s.arg(batches.value(0).toString(),
+                                            Money::fromSqlValue(batches.value(1)).toString(3));
+        findings << f;
+    }
 }
 
 } // namespace cl
