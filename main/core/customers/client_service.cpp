@@ -8,6 +8,8 @@
 #include "main/core/services/time_id.h"
 #include "main/core/text/pinyin_initials.h"
 
+#include <QSqlQuery>
+
 using namespace Qt::StringLiterals;
 
 namespace cl {
@@ -26,6 +28,21 @@ CustomerRefusal clientExists()
 std::optional<Client> ClientService::load(const QString& id)
 {
     return readClientById(db_, id);
+}
+
+QStringList ClientService::liveNames()
+{
+    QStringList names;
+    QSqlQuery q =
+        db_.exec(u"SELECT clientname FROM client WHERE COALESCE(defeasance, '') <> '√' ORDER BY clientid"_s);
+    while (q.next())
+        names << q.value(0).toString();
+    return names;
+}
+
+bool ClientService::hasLiveClient(const QString& name)
+{
+    return readLiveClientNamed(db_, name.trimmed()).has_value();
 }
 
 std::optional<CustomerRefusal> ClientService::checkName(const Client& client)

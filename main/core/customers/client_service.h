@@ -25,6 +25,10 @@ public:
     {}
 
     std::optional<Client> load(const QString& id);
+    // The names of the live customers, in the order they were added.
+    QStringList liveNames();
+    // Whether a live customer holds the (trimmed) name.
+    bool hasLiveClient(const QString& name);
 
     // A new customer: returns the refusal when nothing was saved, else `client.id` holds the new
     // id. A name a live customer holds is refused, also when another workstation saved it a

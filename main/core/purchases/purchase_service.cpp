@@ -2,10 +2,11 @@
 
 #include "common/lan_notice.h"
 #include "common/program_clock.h"
-#include "main/core/services/cash_journal.h"
 #include "main/core/services/current_operator.h"
 #include "main/core/services/rights_check.h"
 #include "main/core/services/save_refused.h"
+#include "main/core/settlement/document_settlement.h"
+#include "main/core/staff/employee_service.h"
 #include "main/core/stock/stock_postings.h"
 #include "main/core/suppliers/supplier_service.h"
 
@@ -92,26 +93,11 @@ void PurchaseService::check(const Document& document, SaveKind)
 
 void PurchaseService::post(UnitOfWork& work, const Document& stored)
 {
-    StockPostings postings(work, catalog(), CurrentOperator::name());
-    try {
-        postings.postReceipt(stored.id);
-    } catch (const StockPostingFailed& failed) {
-        throw SaveRefused(u"库存处理失败！"_s, failed.headline + u'\n' + failed.detail);
-    }
-    // The split is recomputed from the stored amount due, whatever the editor showed.
-    const PaymentSplit split =
-        splitPayment(headerMoney(stored.header, u"deal"_s), headerMoney(stored.header, u"fact"_s),
-                     storedRemainder(stored.header));
-    db().execute(u"UPDATE stockreceiveprimary SET fact = ?, arrearage = ?, favourable = ?, clearstate = ?, "
-                 u"verifydate = ? WHERE stockreceiveprimaryid = ?"_s,
-                 {split.paid.toSqlText(), split.arrearage.toSqlText(), split.favourable.toSqlText(),
-                  split.cleared() ? u"√"_s : QString(), ProgramClock::nowText(), stored.id});
-    try {
-        addCashEntry(db(), {WaterType::Purchase, SettlementWay::Cash, split.paid, ProgramClock::todayText(),
-                            u"采购单首次付款"_s, stored.number});
-    } catch (const DbError& e) {
-        throw SaveRefused(u"写金额流水表错误,请重新开卡!"_s, QString::fromStdString(e.what()));
-    }
+    // A purchase's payment is journalled as it is stored: positive for a receipt.
+    static const SettlementKind kPurchase{u"stockreceiveprimary"_s, u"stockreceiveprimaryid"_s,
+                                          WaterType::Purchase, u"采购单首次付款"_s, u"verifydate"_s};
+    settleDocument(work, kPurchase, stored,
+                   [&] { StockPostings(work, catalog(), CurrentOperator::name()).postReceipt(stored.id); });
 }
 
 std::pair<QString, QString> PurchaseService::journalEntry(const Document& stored, bool wasNew,
@@ -121,26 +107,14 @@ std::pair<QString, QString> PurchaseService::journalEntry(const Document& stored
     return DocumentService::journalEntry(stored, wasNew, kind);
 }
 
-namespace {
-
-QStringList firstColumn(QSqlQuery query)
-{
-    QStringList values;
-    while (query.next())
-        values << query.value(0).toString();
-    return values;
-}
-
-} // namespace
-
 QStringList PurchaseService::supplierNames()
 {
-    return firstColumn(db().exec(u"SELECT name FROM provide WHERE defeasance = '' ORDER BY provideid"_s));
+    return SupplierService(db(), catalog()).liveNames();
 }
 
 QStringList PurchaseService::buyerNames()
 {
-    return firstColumn(db().exec(u"SELECT workername FROM worker WHERE defeasance = '' ORDER BY workerid"_s));
+    return EmployeeService(db(), catalog()).liveNames(false);
 }
 
 QString PurchaseService::defaultStorage(const QString& goodsId)
@@ -158,7 +132,7 @@ void PurchaseService::setDefaultStorage(const QString& goodsId, const QString& s
 
 bool PurchaseService::supplierExists(const QString& name)
 {
-    return db().exec(u"SELECT 1 FROM provide WHERE name = ? AND defeasance = ''"_s, {name.trimmed()}).next();
+    return SupplierService(db(), catalog()).hasLiveSupplier(name);
 }
 
 QString PurchaseService::addSupplier(const QString& name)

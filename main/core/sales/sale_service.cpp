@@ -1,13 +1,13 @@
 #include "main/core/sales/sale_service.h"
 
 #include "common/lan_notice.h"
-#include "common/program_clock.h"
 #include "main/core/customers/client_service.h"
 #include "main/core/goods/external_goods.h"
-#include "main/core/services/cash_journal.h"
 #include "main/core/services/current_operator.h"
 #include "main/core/services/rights_check.h"
 #include "main/core/services/save_refused.h"
+#include "main/core/settlement/document_settlement.h"
+#include "main/core/staff/employee_service.h"
 #include "main/core/stock/stock_postings.h"
 
 #include <QSqlQuery>
@@ -126,51 +126,22 @@ void SaleService::checkLines(const QList<DocumentLine>& lines)
     }
 }
 
-namespace {
-
-QStringList firstColumn(QSqlQuery query)
-{
-    QStringList values;
-    while (query.next())
-        values << query.value(0).toString();
-    return values;
-}
-
-} // namespace
-
 QStringList SaleService::clientNames()
 {
-    return firstColumn(db().exec(
-        u"SELECT clientname FROM client WHERE COALESCE(defeasance, '') <> '√' ORDER BY clientid"_s));
+    return ClientService(db(), catalog()).liveNames();
 }
 
 QStringList SaleService::clerkNames()
 {
-    return firstColumn(db().exec(
-        u"SELECT workername FROM worker WHERE defeasance = '' AND state = '正常' ORDER BY workerid"_s));
+    return EmployeeService(db(), catalog()).liveNames(true);
 }
 
 void SaleService::post(UnitOfWork& work, const Document& stored)
 {
-    StockPostings postings(work, catalog(), CurrentOperator::name());
-    try {
-        postings.postSale(stored.id);
-    } catch (const StockPostingFailed& failed) {
-        throw SaveRefused(u"库存处理失败！"_s, failed.headline + u'\n' + failed.detail);
-    }
-    const PaymentSplit split =
-        splitPayment(headerMoney(stored.header, u"deal"_s), headerMoney(stored.header, u"fact"_s),
-                     storedRemainder(stored.header));
-    db().execute(u"UPDATE saleprimary SET fact = ?, arrearage = ?, favourable = ?, clearstate = ? "
-                 u"WHERE saleprimaryid = ?"_s,
-                 {split.paid.toSqlText(), split.arrearage.toSqlText(), split.favourable.toSqlText(),
-                  split.cleared() ? u"√"_s : QString(), stored.id});
-    try {
-        addCashEntry(db(), {WaterType::Sale, SettlementWay::Cash, split.paid, ProgramClock::todayText(),
-                            u"销售单首次付款"_s, stored.number});
-    } catch (const DbError& e) {
-        throw SaveRefused(u"写金额流水表错误,请重新开卡!"_s, QString::fromStdString(e.what()));
-    }
+    static const SettlementKind kSale{
+        u"saleprimary"_s, u"saleprimaryid"_s, WaterType::Sale, u"销售单首次付款"_s, {}};
+    settleDocument(work, kSale, stored,
+                   [&] { StockPostings(work, catalog(), CurrentOperator::name()).postSale(stored.id); });
 }
 
 std::pair<QString, QString> SaleService::journalEntry(const Document& stored, bool wasNew,
@@ -182,10 +153,7 @@ std::pair<QString, QString> SaleService::journalEntry(const Document& stored, bo
 
 bool SaleService::clientExists(const QString& name)
 {
-    return db()
-        .exec(u"SELECT 1 FROM client WHERE clientname = ? AND COALESCE(defeasance, '') <> '√'"_s,
-              {name.trimmed()})
-        .next();
+    return ClientService(db(), catalog()).hasLiveClient(name);
 }
 
 std::optional<QString> SaleService::addClient(const QString& name)

@@ -28,6 +28,16 @@ StaffRefusal incomplete()
 
 } // namespace
 
+QStringList EmployeeService::liveNames(bool atWorkOnly)
+{
+    QStringList names;
+    QSqlQuery q = db_.exec(u"SELECT workername FROM worker WHERE defeasance = ''%1 ORDER BY workerid"_s.arg(
+        atWorkOnly ? u" AND state = '正常'"_s : QString()));
+    while (q.next())
+        names << q.value(0).toString();
+    return names;
+}
+
 std::optional<Employee> EmployeeService::load(const QString& id)
 {
     QSqlQuery row = db_.exec(u"SELECT workerid, workercode, workername, sex, idcard, birthday, comedate, "

@@ -21,6 +21,9 @@ public:
 
     // The live employee with this id; nullopt when there is none.
     std::optional<Employee> load(const QString& id);
+    // The names of the live employees, in the order they were added; `atWorkOnly`: only those
+    // whose state is "正常" (a sales clerk is one at work).
+    QStringList liveNames(bool atWorkOnly);
 
     // Adds a new employee with a password (stored only as a salted hash). Returns the refusal of
     // the first check that fails, else nothing and `employee.id` holds the new id. A failed

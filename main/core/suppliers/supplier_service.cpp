@@ -29,6 +29,20 @@ std::optional<Supplier> SupplierService::load(const QString& id)
     return s;
 }
 
+QStringList SupplierService::liveNames()
+{
+    QStringList names;
+    QSqlQuery q = db_.exec(u"SELECT name FROM provide WHERE defeasance = '' ORDER BY provideid"_s);
+    while (q.next())
+        names << q.value(0).toString();
+    return names;
+}
+
+bool SupplierService::hasLiveSupplier(const QString& name)
+{
+    return db_.exec(u"SELECT 1 FROM provide WHERE name = ? AND defeasance = ''"_s, {name.trimmed()}).next();
+}
+
 void SupplierService::add(Supplier& supplier)
 {
     supplier.id = u"GYS"_s + timeBasedId();

@@ -23,6 +23,10 @@ public:
 
     // The supplier with this id, voided or not; nullopt when there is none.
     std::optional<Supplier> load(const QString& id);
+    // The names of the live suppliers, in the order they were added.
+    QStringList liveNames();
+    // Whether a live supplier holds the (trimmed) name.
+    bool hasLiveSupplier(const QString& name);
     // Adds the supplier and fills in its new id.
     void add(Supplier& supplier);
     // Saves the changes to a live supplier.
