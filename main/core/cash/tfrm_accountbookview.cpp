@@ -2,7 +2,6 @@
 
 #include "main/core/cash/account_book_service.h"
 #include "main/core/cash/tfrm_accountbookedit.h"
-#include "main/core/framework/form_state.h"
 #include "main/core/framework/grid/list_grid.h"
 #include "main/core/services/failure_text.h"
 
@@ -48,7 +47,7 @@ void Tfrm_AccountBookView::onDelete()
         const FailureText failure = describeCurrentFailure();
         return tell(failure.headline, failure.detail);
     }
-    FormState::setRememberedRecord(grid()->currentRow());
+    grid()->rememberCurrentRow();
     refresh();
 }
 

@@ -2,7 +2,6 @@
 
 #include "common/notice_registry.h"
 #include "main/core/framework/export/grid_excel_command.h"
-#include "main/core/framework/form_state.h"
 #include "main/core/framework/grid/list_grid.h"
 #include "main/core/framework/grid/paged_list_model.h"
 #include "main/core/framework/grid/ruled_table_view.h"
@@ -251,7 +250,6 @@ RowStyler ListWindow::rowStyler() const
 void ListWindow::showList(const ListStatement& statement)
 {
     grid_->open(statement);
-    FormState::setRememberedRecord(0);
 }
 
 void ListWindow::search()
@@ -269,7 +267,6 @@ void ListWindow::search()
                 ? query_->search(field, value)
                 : query_->where({{{field, initials}, ColumnCondition::Test::Contains, value}});
         showList(statement);
-        FormState::setCurrentSearchText(statement.sql);
     } catch (const std::invalid_argument&) {
         tell(u"请选择查询字段!"_s);
     } catch (const DbError& error) {
@@ -374,7 +371,7 @@ void ListWindow::openEditor(EditWindow::Mode mode, const ListRow& record)
 
 void ListWindow::activateRow()
 {
-    FormState::setRememberedRecord(grid_->currentRow());
+    grid_->rememberCurrentRow();
     switch (declared_.rowActivation) {
     case RowActivation::Change:
         runEditCommand(&ListWindow::onChange);

@@ -1,7 +1,6 @@
 #include "main/core/goods/tfrm_goodsview.h"
 
 #include "common/lan_notice.h"
-#include "main/core/framework/form_state.h"
 #include "main/core/framework/grid/list_grid.h"
 #include "main/core/framework/picker/type_tree_view.h"
 #include "main/core/goods/goods_service.h"
@@ -75,7 +74,6 @@ void Tfrm_goodsview::showType(const QString& code)
             grid()->open(listQuery().all());
         else
             grid()->open(listQuery().where({{{u"goodstypeid"_s}, ColumnCondition::Test::StartsWith, code}}));
-        FormState::setRememberedRecord(0);
     } catch (...) {
         tellCurrentFailure();
     }

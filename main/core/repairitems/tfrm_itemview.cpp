@@ -1,7 +1,6 @@
 #include "main/core/repairitems/tfrm_itemview.h"
 
 #include "common/lan_notice.h"
-#include "main/core/framework/form_state.h"
 #include "main/core/framework/grid/list_grid.h"
 #include "main/core/framework/grid/ruled_table_view.h"
 #include "main/core/framework/picker/type_tree_view.h"
@@ -94,7 +93,6 @@ void Tfrm_itemview::showType(const QString& code)
             grid()->open(listQuery().all());
         else
             grid()->open(listQuery().where({{{u"itemtypeid"_s}, ColumnCondition::Test::StartsWith, code}}));
-        FormState::setRememberedRecord(0);
     } catch (...) {
         const FailureText failure = describeCurrentFailure();
         tell(failure.headline, failure.detail);
@@ -157,7 +155,7 @@ void Tfrm_itemview::onDelete()
         return tell(failure.headline, failure.detail);
     }
     if (context().announce) context().announce(QString(notice::kChangeItem));
-    FormState::setRememberedRecord(grid()->currentRow());
+    grid()->rememberCurrentRow();
     refresh();
     showPriceRows();
 }

@@ -1,6 +1,5 @@
 #include "main/core/repairitems/tfrm_outitemview.h"
 
-#include "main/core/framework/form_state.h"
 #include "main/core/framework/grid/list_grid.h"
 #include "main/core/repairitems/simple_catalogues.h"
 #include "main/core/repairitems/tfrm_outitemedit.h"
@@ -26,7 +25,7 @@ void deleteCurrent(ListWindow& list, const FormContext& context, const ListRow& 
         const FailureText failure = describeCurrentFailure();
         return tell(failure.headline, failure.detail);
     }
-    FormState::setRememberedRecord(list.grid()->currentRow());
+    list.grid()->rememberCurrentRow();
     list.refresh();
 }
 

@@ -1,6 +1,5 @@
 #include "main/core/staff/tfrm_workerview.h"
 
-#include "main/core/framework/form_state.h"
 #include "main/core/framework/grid/list_grid.h"
 #include "main/core/services/failure_text.h"
 #include "main/core/staff/employee_service.h"
@@ -46,7 +45,7 @@ void Tfrm_workerview::onDelete()
         const FailureText failure = describeCurrentFailure();
         return tell(failure.headline, failure.detail);
     }
-    FormState::setRememberedRecord(grid()->currentRow());
+    grid()->rememberCurrentRow();
     refresh();
 }
 

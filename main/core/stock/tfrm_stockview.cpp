@@ -1,7 +1,6 @@
 #include "main/core/stock/tfrm_stockview.h"
 
 #include "common/lan_notice.h"
-#include "main/core/framework/form_state.h"
 #include "main/core/framework/grid/list_grid.h"
 #include "main/core/framework/picker/type_tree_view.h"
 #include "main/core/services/failure_text.h"
@@ -122,7 +121,6 @@ void Tfrm_stockview::showType(const QString& code)
         grid()->open(code.isEmpty() ? listQuery().all()
                                     : listQuery().where(
                                           {{{u"goodstypeid"_s}, ColumnCondition::Test::StartsWith, code}}));
-        FormState::setRememberedRecord(0);
     } catch (...) {
         tellCurrentFailure();
     }
@@ -137,7 +135,6 @@ void Tfrm_stockview::showLowStock()
             listQuery().where({{{u"库存数量"_s}, ColumnCondition::Test::NotAboveColumn, u"库存下限"_s}});
         applyZeroStockFilter();
         grid()->open(statement);
-        FormState::setRememberedRecord(0);
     } catch (...) {
         tellCurrentFailure();
     }
@@ -162,7 +159,7 @@ void Tfrm_stockview::changeSalePrice()
         return tellCurrentFailure();
     }
     if (context().announce) context().announce(QString(notice::kChangeStock));
-    FormState::setRememberedRecord(grid()->currentRow());
+    grid()->rememberCurrentRow();
     refresh();
 }
 

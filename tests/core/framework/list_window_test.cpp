@@ -1,5 +1,4 @@
 #include "common/notice_registry.h"
-#include "main/core/framework/form_state.h"
 #include "main/core/framework/grid/list_footer.h"
 #include "main/core/framework/grid/list_grid.h"
 #include "main/core/framework/grid/paged_list_model.h"
@@ -155,8 +154,8 @@ TEST_P(ListWindowTest, EnterInTheValueBoxSearchesWithTheValueBound)
     EXPECT_EQ(list.grid()->model()->rowCount(), 2);
     EXPECT_EQ(footerUnder(list, u"流水单号"_s), u"记录数：2"_s);
     EXPECT_EQ(footerUnder(list, u"金额"_s), u"12.55"_s);
-    EXPECT_TRUE(cl::FormState::currentSearchText().contains(u"LIKE ?"_s, Qt::CaseInsensitive));
-    EXPECT_FALSE(cl::FormState::currentSearchText().contains(u"BRIEN"_s, Qt::CaseInsensitive));
+    EXPECT_TRUE(list.grid()->statement().sql.contains(u"LIKE ?"_s, Qt::CaseInsensitive));
+    EXPECT_FALSE(list.grid()->statement().sql.contains(u"BRIEN"_s, Qt::CaseInsensitive));
     EXPECT_TRUE(value->hasFocus()); // Enter searched instead of moving on
 }
 
@@ -234,7 +233,7 @@ TEST_P(ListWindowTest, RefreshReturnsToTheRememberedRow)
     cl::RuledTableView* view = list.grid()->view();
     const QModelIndex fifth = list.grid()->model()->index(4, 1);
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(fifth).center());
-    EXPECT_EQ(cl::FormState::rememberedRecord(), 4);
+    EXPECT_EQ(list.grid()->rememberedRow(), 4);
     // Seven rows leave ruled blank rows below, alternately coloured like the records.
     ASSERT_GT(view->blankRowsShown(), 1);
     const QImage painted = view->viewport()->grab().toImage();
@@ -254,6 +253,35 @@ TEST_P(ListWindowTest, RefreshReturnsToTheRememberedRow)
               u"r3"_s);
     EXPECT_EQ(footerUnder(list, u"流水单号"_s), u"记录数：8"_s);
     EXPECT_EQ(footerUnder(list, u"金额"_s), u"9.00"_s);
+}
+
+// Each list keeps its own position: a click in one list, or in a picker's grid inside an
+// editor, does not move where another list returns to.
+TEST_P(ListWindowTest, EachListReturnsToItsOwnRow)
+{
+    for (int i = 1; i <= 7; ++i)
+        addCash(u"C%1"_s.arg(i), u"1"_s, u"r%1"_s.arg(i));
+    CashList first(context);
+    CashList second(context);
+    first.show();
+    second.show();
+    cl::ListGrid picker(db());
+    picker.open(first.grid()->statement());
+    picker.show();
+    const auto click = [](cl::ListGrid* grid, int row) {
+        cl::RuledTableView* view = grid->view();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualRect(grid->model()->index(row, 1)).center());
+    };
+    click(first.grid(), 4);
+    click(second.grid(), 1);
+    click(&picker, 2);
+    first.refresh();
+    second.refresh();
+    picker.refresh();
+    EXPECT_EQ(first.grid()->currentRow(), 4);
+    EXPECT_EQ(second.grid()->currentRow(), 1);
+    EXPECT_EQ(picker.currentRow(), 2);
 }
 
 // Another workstation saved: its notice makes the open list read itself again at the same row.
@@ -289,7 +317,7 @@ TEST_P(ListWindowTest, RefreshDeepInTheListReadsOnlyAroundTheRememberedRecord)
     list.show();
     cl::ListGrid* grid = list.grid();
     grid->selectRow(600);
-    cl::FormState::setRememberedRecord(grid->currentRow());
+    grid->rememberCurrentRow();
     const int id = grid->model()->columnIndex(u"CashWaterid"_s);
     auto currentId = [&] { return grid->view()->currentIndex().siblingAtColumn(id).data().toString(); };
     ASSERT_EQ(currentId(), u"C10000400"_s);
@@ -300,7 +328,7 @@ TEST_P(ListWindowTest, RefreshDeepInTheListReadsOnlyAroundTheRememberedRecord)
     EXPECT_LE(grid->model()->queryCount() - before, 3);
     EXPECT_EQ(grid->currentRow(), 601);
     EXPECT_EQ(currentId(), u"C10000400"_s);
-    EXPECT_EQ(cl::FormState::rememberedRecord(), 601);
+    EXPECT_EQ(grid->rememberedRow(), 601);
     EXPECT_EQ(grid->model()->rowsAbove() + grid->model()->rowCount(), 641); // one chunk each side
 
     grid->view()->verticalScrollBar()->setValue(grid->view()->verticalScrollBar()->minimum());

@@ -1,7 +1,6 @@
 #include "main/core/framework/grid/list_grid.h"
 
 #include "main/core/framework/background/background_job.h"
-#include "main/core/framework/form_state.h"
 #include "main/core/framework/grid/list_footer.h"
 #include "main/core/framework/grid/paged_list_model.h"
 #include "main/core/framework/grid/ruled_table_view.h"
@@ -33,9 +32,8 @@ ListGrid::ListGrid(Database& db, QWidget* parent)
     box->setSpacing(0);
     box->addWidget(view_);
     box->addWidget(footer_);
-    connect(view_, &QTableView::clicked, this, [this](const QModelIndex& index) {
-        FormState::setRememberedRecord(model_->rowsAbove() + index.row());
-    });
+    connect(view_, &QTableView::clicked, this,
+            [this](const QModelIndex& index) { rememberedRow_ = model_->rowsAbove() + index.row(); });
     connect(view_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
         if (value == view_->verticalScrollBar()->minimum()) fetchAbove();
     });
@@ -51,6 +49,7 @@ const ListStatement& ListGrid::statement() const
 void ListGrid::open(const ListStatement& statement)
 {
     model_->open(statement);
+    rememberedRow_ = 0;
     checkLayoutColumns();
     applyLayout();
     scheduleTotals();
@@ -60,6 +59,7 @@ void ListGrid::open(const ListStatement& statement)
 void ListGrid::showLoaded(const ListStatement& statement, LoadedList list, const ListTotals& totals)
 {
     model_->showLoaded(statement, std::move(list));
+    rememberedRow_ = 0;
     checkLayoutColumns();
     applyLayout();
     totalsJob_->drop();
@@ -79,8 +79,8 @@ void ListGrid::checkLayoutColumns() const
 void ListGrid::refresh()
 {
     if (statement().isEmpty()) return;
-    const int row = model_->reloadAt(FormState::rememberedRecord());
-    FormState::setRememberedRecord(row);
+    const int row = model_->reloadAt(rememberedRow_);
+    rememberedRow_ = row;
     applyLayout();
     scheduleTotals();
     fetchAbove(); // a chunk above too, so that the view can scroll up to read on

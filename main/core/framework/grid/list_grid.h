@@ -69,6 +69,10 @@ public:
     // Rows of the list, counted from its first row whether or not the rows above are loaded.
     int currentRow() const;
     void selectRow(int listRow);
+    // The row a refresh returns to: the last one clicked, or the current one when a command
+    // that changes the list remembers it. Each grid keeps its own; opening a list forgets it.
+    int rememberedRow() const { return rememberedRow_; }
+    void rememberCurrentRow() { rememberedRow_ = qMax(0, currentRow()); }
 
 signals:
     void failed(const QString& headline, const QString& detail);
@@ -91,6 +95,7 @@ private:
     ListTotals totals_;
     bool totalsDue_ = false;
     JobSlot* totalsJob_;
+    int rememberedRow_ = 0;
 };
 
 } // namespace cl
