@@ -69,7 +69,7 @@ protected:
     // The variables the printed form gets beside the rows: the company name, and what a list adds.
     virtual QHash<QString, QString> printVariables() const;
 
-    // The standard command flows; a list overrides one where its Part asks for more.
+    // The standard command flows; a list overrides one where its window does more.
     virtual void onAdd();
     virtual void onChange();
     virtual void onView();
