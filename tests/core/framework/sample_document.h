@@ -48,7 +48,8 @@ public:
                            .postRefusal = {},
                            .lockedRefusal = {},
                            .journalModule = QStringLiteral("样本单"),
-                           .notices = {kSampleNotice}},
+                           .notices = {kSampleNotice},
+                           .postOnly = {}},
                           columns())
     {}
 
