@@ -139,7 +139,7 @@ TEST_F(StartupSequenceTest, EmbeddedDefaultCreatesTheDatabaseOnFirstStart)
     EXPECT_TRUE(cl::verifyPasswordHash(
         db->scalar(u"SELECT pwd FROM worker WHERE workerid = 'WK888'"_s).toString(), u"admin1"_s));
     // The workstation's file mirrors the version of the database it joined.
-    EXPECT_EQ(cl::ClIni::load(programDir.path()).schemaVersionText(), u"60"_s);
+    EXPECT_EQ(cl::ClIni::load(programDir.path()).schemaVersionText(), u"61"_s);
 
     // The second start finds the database and asks nothing.
     db.reset();

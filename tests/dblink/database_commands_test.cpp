@@ -66,12 +66,12 @@ TEST_P(DatabaseCommandsTest, CreatesOnceAndReportsWhatItDid)
         run([&](QTextStream& out) { return cl::createDatabaseCommand(programDir, u"admin-pw"_s, out); }), 0)
         << output.toStdString();
     EXPECT_TRUE(output.startsWith(u"created "_s)) << output.toStdString();
-    EXPECT_EQ(cl::ClIni::load(programDir).schemaVersionText(), u"60"_s);
+    EXPECT_EQ(cl::ClIni::load(programDir).schemaVersionText(), u"61"_s);
     {
         cl::Database db(cl::ClIni::load(programDir).connection(), programDir, u"check"_s);
         EXPECT_TRUE(cl::verifyPasswordHash(
             db.scalar(u"SELECT pwd FROM worker WHERE workerid = 'WK888'"_s).toString(), u"admin-pw"_s));
-        EXPECT_EQ(cl::storedSchemaVersion(db), 60);
+        EXPECT_EQ(cl::storedSchemaVersion(db), 61);
     }
 
     EXPECT_EQ(

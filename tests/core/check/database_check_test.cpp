@@ -113,7 +113,7 @@ TEST_P(DatabaseCheckTest, EveryBrokenRowIsFoundWithTheRowsInvolved)
         {u"INSERT INTO stockreceivesecondary (stockreceivesecondaryid, stockreceiveprimaryid, goodsname, "
          u"goodssum, "
          u"verify) VALUES ('CGDC1', 'CGDZ1', 'x', 30, '')"_s,
-         {}},
+         u"posting: purchase CGD19990301-001 (CGDZ1) is posted but 1 of its lines are not"_s},
         // A second one: each difference is reported, however many a rule finds.
         {u"INSERT INTO stockreceiveprimary (stockreceiveprimaryid, stockorder, verify, defeasance, deal) "
          u"VALUES ('CGDZ2', 'CGD19990301-002', '√', '', 0)"_s,
@@ -177,7 +177,7 @@ TEST_P(DatabaseCheckTest, EveryBrokenRowIsFoundWithTheRowsInvolved)
     EXPECT_TRUE(found.filter(u"posting: transfer "_s + transfer2)
                     .value(0)
                     .contains(u"line TBDCX x: posted mark ''"_s));
-    EXPECT_TRUE(found.filter(u"goods %1 "_s.arg(goods2)).value(0).contains(u"holds -5.000"_s));
+    EXPECT_EQ(found.filter(u"in 负库 holds -5.000"_s).size(), 1);
     EXPECT_TRUE(found.filter(u"account-book entry "_s + lastEntry).value(0).contains(u"(way 0: "_s));
 }
 

@@ -104,7 +104,11 @@ TEST_P(SaleServiceTest, TemporarySaveMovesNoStockAndSettlingIssuesTheBatchesButN
     EXPECT_EQ(header(draft, u"verify"_s), QString());
     EXPECT_TRUE(cashRows(draft.number).isEmpty());
 
-    const Document settled = service->save(draft, SaveKind::Post).document;
+    // The cash is tendered at the settlement.
+    Document toSettle = draft;
+    toSettle.header.insert(u"gathering"_s, QVariant::fromValue(m("50")));
+    toSettle.header.insert(u"change"_s, QVariant::fromValue(m("6")));
+    const Document settled = service->save(toSettle, SaveKind::Post).document;
     EXPECT_TRUE(settled.locked);
     EXPECT_EQ(batch(u"KC1"_s, u"stocknumber"_s, 3), u"7.000"_s);
     EXPECT_EQ(batch(u"KC1"_s, u"salenumber"_s, 3), u"3.000"_s);

@@ -356,7 +356,9 @@ TEST_P(StockPostingTest, TransferCreatesOrMergesTheTargetBatchAndNeverMovesMoreT
     EXPECT_EQ(made.value(4).toString(), QString());
     made.finish();
 
-    // Back into the first batch: 6 at 7 and 2 at 3 average to 6.00, and the price follows.
+    // Back into the first batch at a corrected cost: 6 at 7 and 2 at 3 average to 6.00, and the
+    // price follows.
+    db().execute(u"UPDATE stock SET cost = 3 WHERE stockid = ?"_s, {target});
     addTransfer(u"T2"_s);
     addTransferLine(u"T2"_s, u"T2A"_s, u"HP1"_s, target, u"二号库"_s, u"一号库"_s, u"2"_s, u"3"_s);
     post([](StockPostings& p) { p.postTransfer(u"T2"_s); });
