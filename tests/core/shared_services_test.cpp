@@ -5,7 +5,7 @@
 #include "main/core/security/password_check.h"
 #include "main/core/security/password_cipher.h"
 #include "main/core/security/password_hash.h"
-#include "main/core/services/cash_journal.h"
+#include "main/core/cash/cash_journal.h"
 #include "main/core/services/current_operator.h"
 #include "main/core/services/document_number.h"
 #include "main/core/services/journal.h"

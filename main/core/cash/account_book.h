@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/money.h"
-#include "main/core/services/cash_journal.h"
+#include "main/core/cash/cash_journal.h"
 
 #include <QDate>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "main/core/customers/tfrm_clientedit.h"
 
 #include "main/core/customers/client_service.h"
-#include "main/core/customers/not_yet_built.h"
+#include "main/core/framework/not_yet_built.h"
 #include "main/core/framework/editor/editor_fields.h"
 #include "main/core/framework/picker/car_pickers.h"
 #include "main/core/framework/picker/fresh_combo_boxes.h"

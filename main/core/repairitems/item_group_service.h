@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/schema_catalog.h"
-#include "main/core/services/labour_pricing.h"
+#include "main/core/repairitems/labour_pricing.h"
 
 namespace cl {
 

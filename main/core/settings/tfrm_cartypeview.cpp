@@ -1,6 +1,6 @@
 #include "main/core/settings/tfrm_cartypeview.h"
 
-#include "main/core/services/car_types.h"
+#include "main/core/settings/car_types.h"
 #include "main/core/services/failure_text.h"
 
 #include <QFormLayout>

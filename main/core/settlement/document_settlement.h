@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main/core/services/cash_journal.h"
+#include "main/core/cash/cash_journal.h"
 #include "main/core/services/document_service.h"
 
 #include <functional>

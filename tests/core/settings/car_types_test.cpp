@@ -2,7 +2,7 @@
 #include "main/core/framework/grid/paged_list_model.h"
 #include "main/core/framework/picker/car_pickers.h"
 #include "main/core/framework/picker/picker_dialog.h"
-#include "main/core/services/car_types.h"
+#include "main/core/settings/car_types.h"
 #include "main/core/settings/tfrm_cartypeview.h"
 #include "tests/core/settings/settings_fixture.h"
 #include "tests/support/accessibility_check.h"

@@ -1,4 +1,4 @@
-#include "main/core/framework/pricing/tfrm_itemappraised.h"
+#include "main/core/repairitems/tfrm_itemappraised.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -2,7 +2,7 @@
 
 #include "main/core/framework/base_dialog.h"
 #include "main/core/framework/form_context.h"
-#include "main/core/services/labour_pricing.h"
+#include "main/core/repairitems/labour_pricing.h"
 
 class QComboBox;
 class QLabel;

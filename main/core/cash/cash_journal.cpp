@@ -1,4 +1,4 @@
-#include "main/core/services/cash_journal.h"
+#include "main/core/cash/cash_journal.h"
 
 #include "common/program_clock.h"
 #include "main/core/services/current_operator.h"

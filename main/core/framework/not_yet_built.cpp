@@ -1,4 +1,4 @@
-#include "main/core/customers/not_yet_built.h"
+#include "main/core/framework/not_yet_built.h"
 
 #include <QPushButton>
 

@@ -1,4 +1,4 @@
-#include "main/core/services/car_types.h"
+#include "main/core/settings/car_types.h"
 
 #include "common/unit_of_work.h"
 #include "main/core/services/item_prices.h"

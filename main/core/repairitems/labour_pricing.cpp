@@ -1,4 +1,4 @@
-#include "main/core/services/labour_pricing.h"
+#include "main/core/repairitems/labour_pricing.h"
 
 using namespace Qt::StringLiterals;
 
