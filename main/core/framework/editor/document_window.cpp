@@ -4,6 +4,7 @@
 #include "main/core/framework/editor/number_delegate.h"
 #include "main/core/framework/grid/cell_format.h"
 #include "main/core/framework/grid/list_footer.h"
+#include "main/core/framework/window_keys.h"
 #include "main/core/services/failure_text.h"
 
 #include <QAbstractButton>
@@ -14,7 +15,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTableView>
 
 using namespace Qt::StringLiterals;
@@ -58,14 +58,11 @@ DocumentWindow::DocumentWindow(FormContext context, DocumentDeclaration declared
     });
     connect(model_, &QAbstractItemModel::modelReset, this, &DocumentWindow::updateFooter);
 
-    const auto key = [this](Qt::Key k, auto action) {
-        connect(new QShortcut(QKeySequence(k), this), &QShortcut::activated, this, action);
-    };
-    key(Qt::Key_F2, [this] {
+    bindWindowKey(this, Qt::Key_F2, [this] {
         if (saveButton()->isEnabled()) save();
     });
-    key(Qt::Key_F3, [this] { focusQuickSearch(); });
-    key(Qt::Key_F4, [this] { nextStep(); });
+    bindWindowKey(this, Qt::Key_F3, [this] { focusQuickSearch(); });
+    bindWindowKey(this, Qt::Key_F4, [this] { nextStep(); });
     updateFooter();
 }
 
@@ -213,6 +210,8 @@ int DocumentWindow::addLine(DocumentLine line)
     if (readOnly_) return -1;
     const int row = model_->addLine(std::move(line));
     view_->selectRow(row);
+    // Back from the line's dialog the clerk is on the new line.
+    view_->setFocus(Qt::OtherFocusReason);
     return row;
 }
 
