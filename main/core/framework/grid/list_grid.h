@@ -21,6 +21,7 @@ struct GridLayout {
     int defaultWidth = 100;
     QString countColumn;                  // "记录数：N"
     QStringList sumColumns;               // "#.##"
+    MoneyFlow flow;                       // "收入 … 支出 … 结余 …" under its amount column
     QStringList hiddenColumns;            // beyond the id column
     QHash<QString, ColumnFormat> formats; // kinds and decimals declared by name
 };
