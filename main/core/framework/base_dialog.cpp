@@ -103,10 +103,19 @@ void BaseDialog::showEvent(QShowEvent* event)
             button->setDefault(false);
         }
         openOnFirstTypedField();
-        setFixedSize(size().expandedTo(minimumSizeHint()));
-        const QRect area = parentWidget() ? parentWidget()->window()->frameGeometry()
-                                          : (screen() ? screen()->availableGeometry() : QRect());
-        if (area.isValid()) move(area.center() - rect().center());
+        // Never larger than the screen, and on it: a shop's screen may be 1366×768.
+        const QRect available = screen() ? screen()->availableGeometry() : QRect();
+        QSize fixed = size().expandedTo(minimumSizeHint());
+        if (available.isValid()) fixed = fixed.boundedTo(available.size());
+        setFixedSize(fixed);
+        const QRect area = parentWidget() ? parentWidget()->window()->frameGeometry() : available;
+        if (area.isValid()) {
+            QRect placed(area.center() - rect().center(), fixed);
+            if (available.isValid())
+                placed.moveTopLeft({qBound(available.left(), placed.left(), available.right() - fixed.width() + 1),
+                                    qBound(available.top(), placed.top(), available.bottom() - fixed.height() + 1)});
+            move(placed.topLeft());
+        }
     }
     QDialog::showEvent(event);
 }

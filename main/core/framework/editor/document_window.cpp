@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 
 using namespace Qt::StringLiterals;
@@ -36,7 +37,9 @@ DocumentWindow::DocumentWindow(FormContext context, DocumentDeclaration declared
 {
     setWindowTitle(declared_.captionText);
     buildLayout();
-    resize(1000, 640); // the picker on the left half, the lines on the right; fixed once shown
+    // As large as a shop's screen allows, up to what the fields and lines need; fixed once shown.
+    const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect(0, 0, 1366, 768);
+    resize(qMin(1500, screen.width() - 40), qMin(860, screen.height() - 40));
     saveButton()->setText(declared_.saveText);
     if (!declared_.postText.isEmpty()) {
         postButton_ = new QPushButton(declared_.postText);
@@ -84,6 +87,21 @@ void DocumentWindow::buildLayout()
     view_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                            QAbstractItemView::AnyKeyPressed);
     view_->horizontalHeader()->setSectionsMovable(false);
+    // Text columns as wide as their titles and values, numbers as wide as a total of their
+    // decimals (the footer's sums stand under them); the goods name takes the rest, so that name,
+    // price, quantity, amount and location are seen together without scrolling.
+    QHeaderView* header = view_->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    for (int i = 0; i < declared_.lineColumns.size(); ++i) {
+        const LineColumn& column = declared_.lineColumns.at(i);
+        if (!column.isNumber()) continue;
+        const QString widest = u"-000000."_s + QString(column.decimals, u'0');
+        header->setSectionResizeMode(i, QHeaderView::Fixed);
+        header->resizeSection(i, qMax(header->fontMetrics().horizontalAdvance(widest) + 16,
+                                      header->fontMetrics().horizontalAdvance(column.title) + 24));
+    }
+    const int nameColumn = declared_.lineColumns.indexOf(declared_.countColumn);
+    if (nameColumn >= 0) header->setSectionResizeMode(nameColumn, QHeaderView::Stretch);
     for (int i = 0; i < declared_.lineColumns.size(); ++i) {
         const LineColumn& column = declared_.lineColumns.at(i);
         if (column.isNumber() && !column.isComputed())
@@ -106,8 +124,8 @@ void DocumentWindow::buildLayout()
     linesSide->addWidget(view_, 1);
     linesSide->addWidget(footer_);
     auto* body = new QHBoxLayout;
-    body->addWidget(pickerSlot_, 1);
-    body->addLayout(linesSide, 1);
+    body->addWidget(pickerSlot_, 2);
+    body->addLayout(linesSide, 3);
     auto* page = new QVBoxLayout(fieldPanel());
     page->setContentsMargins(0, 0, 0, 0);
     page->addWidget(headerPanel_);

@@ -195,6 +195,35 @@ void ListGrid::selectRow(int listRow)
     view_->scrollTo(model_->index(row, column));
 }
 
+int ListGrid::fittedWidth(int column) const
+{
+    // The title, what the column's kind shows at its widest (a date, a sum of its decimals)
+    // and the values of the rows read so far, up to a width that leaves room for the others.
+    constexpr int kPadding = 16;
+    constexpr int kWidest = 320;
+    constexpr int kRowsMeasured = 100;
+    const QFontMetrics metrics = view_->fontMetrics();
+    int width = view_->horizontalHeader()->sectionSizeHint(column);
+    QString sample;
+    switch (model_->columnKind(column)) {
+    case CellKind::Date:
+        sample = u"0000-00-00"_s;
+        break;
+    case CellKind::DateTime:
+        sample = u"0000-00-00 00:00:00"_s;
+        break;
+    case CellKind::Decimal:
+        sample = u"-0000000."_s + QString(model_->columnDecimals(column), u'0');
+        break;
+    default:
+        break;
+    }
+    width = qMax(width, metrics.horizontalAdvance(sample) + kPadding);
+    for (int row = 0; row < qMin(model_->rowCount(), kRowsMeasured); ++row)
+        width = qMax(width, metrics.horizontalAdvance(model_->index(row, column).data().toString()) + kPadding);
+    return qMin(width, kWidest);
+}
+
 void ListGrid::applyLayout()
 {
     for (int c = 0; c < model_->columnNames().size(); ++c) {
@@ -204,7 +233,8 @@ void ListGrid::applyLayout()
         int width = layout_.defaultWidth;
         for (auto it = layout_.widths.cbegin(); it != layout_.widths.cend(); ++it)
             if (it.key().compare(name, Qt::CaseInsensitive) == 0) width = it.value();
-        view_->setColumnWidth(c, width);
+        // The declared width is the least a column gets: a document number is never cut.
+        view_->setColumnWidth(c, qMax(width, fittedWidth(c)));
     }
 }
 

@@ -76,6 +76,7 @@ signals:
 
 private:
     void applyLayout();
+    int fittedWidth(int column) const;
     void checkLayoutColumns() const;
     // Reads the rows above a window that a refresh opened deep in the list.
     void fetchAbove();
