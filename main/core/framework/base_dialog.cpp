@@ -112,8 +112,9 @@ void BaseDialog::showEvent(QShowEvent* event)
         if (area.isValid()) {
             QRect placed(area.center() - rect().center(), fixed);
             if (available.isValid())
-                placed.moveTopLeft({qBound(available.left(), placed.left(), available.right() - fixed.width() + 1),
-                                    qBound(available.top(), placed.top(), available.bottom() - fixed.height() + 1)});
+                placed.moveTopLeft(
+                    {qBound(available.left(), placed.left(), available.right() - fixed.width() + 1),
+                     qBound(available.top(), placed.top(), available.bottom() - fixed.height() + 1)});
             move(placed.topLeft());
         }
     }

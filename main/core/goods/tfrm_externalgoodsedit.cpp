@@ -1,8 +1,8 @@
-#include "main/core/framework/editor/number_field.h"
 #include "main/core/goods/tfrm_externalgoodsedit.h"
 
 #include "common/lan_notice.h"
 #include "main/core/framework/editor/editor_fields.h"
+#include "main/core/framework/editor/number_field.h"
 #include "main/core/framework/picker/fresh_combo_boxes.h"
 #include "main/core/goods/goods_type_box.h"
 #include "main/core/services/failure_text.h"

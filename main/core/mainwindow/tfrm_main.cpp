@@ -167,7 +167,8 @@ void Tfrm_main::buildMenu()
         // From the event loop: whoever triggered the entry (a screen reader's press, UI automation)
         // gets its answer at once instead of when the command's modal window closes. Buttons
         // do so already (their accessible press is an animated click).
-        connect(action, &QAction::triggered, this, [this, id] { runCommand(id); }, Qt::QueuedConnection);
+        connect(
+            action, &QAction::triggered, this, [this, id] { runCommand(id); }, Qt::QueuedConnection);
     }
 }
 

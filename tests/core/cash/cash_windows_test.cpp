@@ -133,12 +133,12 @@ TEST_P(CashWindowTest, TheJournalFooterTellsMoneyInMoneyOutAndTheBalanceOfTheRow
         const char* cash;
         const char* voided;
     } rows[] = {
-        {"CW1", 3, "90", ""},     // a sale paid: in
-        {"CW2", 2, "100", ""},    // a purchase paid, stored as paid: out
-        {"CW3", 2, "-20", ""},    // a purchase return refunded by the supplier: in
-        {"CW4", 7, "-15.5", ""},  // an expense of the account book: out
-        {"CW5", 3, "-12", ""},    // a sale return paid back: out
-        {"CW6", 3, "1000", "√"},  // voided: not shown, not counted
+        {"CW1", 3, "90", ""},    // a sale paid: in
+        {"CW2", 2, "100", ""},   // a purchase paid, stored as paid: out
+        {"CW3", 2, "-20", ""},   // a purchase return refunded by the supplier: in
+        {"CW4", 7, "-15.5", ""}, // an expense of the account book: out
+        {"CW5", 3, "-12", ""},   // a sale return paid back: out
+        {"CW6", 3, "1000", "√"}, // voided: not shown, not counted
     };
     for (const auto& r : rows)
         db().execute(u"INSERT INTO CashWater (CashWaterid, WaterType, Cash, WaterDate, defeasance) "

@@ -2,8 +2,8 @@
 #include "main/core/framework/grid/list_grid.h"
 #include "main/core/framework/grid/paged_list_model.h"
 #include "main/core/framework/grid/ruled_table_view.h"
-#include "main/core/framework/picker/picker_widget.h"
 #include "main/core/framework/picker/lookup_combo_box.h"
+#include "main/core/framework/picker/picker_widget.h"
 #include "main/core/goods/goods_type_box.h"
 #include "main/core/printing/report_data.h"
 #include "main/core/purchases/purchase_service.h"
@@ -251,6 +251,7 @@ TEST_P(PurchaseWindowTest, EachFunctionKeyReachesItsOneOwnerAndTheQuantityDialog
     if (IsSkipped()) return;
     cl::Tfrm_stockreceiveedit editor(context);
     editor.openNewOfType(cl::kPurchaseReceipt);
+    editor.supplierBox()->setCurrentText(u"东风配件"_s);
     editor.buyerBox()->setCurrentText(u"管理员"_s);
     editor.show();
     editor.activateWindow();
@@ -258,7 +259,7 @@ TEST_P(PurchaseWindowTest, EachFunctionKeyReachesItsOneOwnerAndTheQuantityDialog
     QString focusedInDialog;
     onModal = [&focusedInDialog](QDialog& window) {
         window.show(); // where the focus starts is decided when the dialog is shown
-        focusedInDialog = QApplication::focusWidget()->objectName();
+        focusedInDialog = window.focusWidget() ? window.focusWidget()->objectName() : QString();
         auto& dialog = dynamic_cast<cl::Tfrm_numberedit&>(window);
         // The proposed price is selected: what the clerk types replaces it.
         QTest::keyClicks(dialog.priceBox(), u"7.5x"_s);

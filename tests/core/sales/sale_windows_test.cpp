@@ -241,7 +241,8 @@ TEST_P(SaleWindowTest, EachFunctionKeyReachesItsOneOwnerAndTheDialogsOpenOnWhatT
     QStringList opened;
     onModal = [&opened](QDialog& window) {
         window.show(); // where the focus starts is decided when the dialog is shown
-        opened << window.windowTitle() + u' ' + QApplication::focusWidget()->objectName();
+        opened << window.windowTitle() + u' ' +
+                      (window.focusWidget() ? window.focusWidget()->objectName() : QString());
         window.hide();
         return int(QDialog::Rejected);
     };
@@ -269,7 +270,8 @@ TEST_P(SaleWindowTest, EachFunctionKeyReachesItsOneOwnerAndTheDialogsOpenOnWhatT
     opened.clear();
     onModal = [&opened](QDialog& window) {
         window.show();
-        opened << window.windowTitle() + u' ' + QApplication::focusWidget()->objectName();
+        opened << window.windowTitle() + u' ' +
+                      (window.focusWidget() ? window.focusWidget()->objectName() : QString());
         window.hide();
         return int(QDialog::Rejected);
     };

@@ -90,8 +90,8 @@ QString ListFooter::spokenText() const
     for (int column = 0; column < header->count(); ++column) {
         const int logical = header->logicalIndex(column);
         if (texts_.contains(logical) && !header->isSectionHidden(logical)) {
-            const QString title = grid_->model() ? grid_->model()->headerData(logical, Qt::Horizontal).toString()
-                                                 : QString();
+            const QString title =
+                grid_->model() ? grid_->model()->headerData(logical, Qt::Horizontal).toString() : QString();
             const QString& text = texts_.value(logical);
             // A count or a flow says what it is; a bare sum takes its column's title.
             parts << (text.contains(u'：') || title.isEmpty() ? text : title + u'：' + text);

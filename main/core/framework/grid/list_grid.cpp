@@ -220,7 +220,8 @@ int ListGrid::fittedWidth(int column) const
     }
     width = qMax(width, metrics.horizontalAdvance(sample) + kPadding);
     for (int row = 0; row < qMin(model_->rowCount(), kRowsMeasured); ++row)
-        width = qMax(width, metrics.horizontalAdvance(model_->index(row, column).data().toString()) + kPadding);
+        width =
+            qMax(width, metrics.horizontalAdvance(model_->index(row, column).data().toString()) + kPadding);
     return qMin(width, kWidest);
 }
 
@@ -260,9 +261,9 @@ void ListGrid::showTotals()
     if (!layout_.flow.isEmpty()) {
         const int column = model_->columnIndex(layout_.flow.amountColumn);
         const int decimals = model_->columnDecimals(column);
-        texts.insert(column, u"收入：%1　支出：%2　结余：%3"_s.arg(totals_.moneyIn.toString(decimals),
-                                                                    totals_.moneyOut.toString(decimals),
-                                                                    (totals_.moneyIn - totals_.moneyOut).toString(decimals)));
+        texts.insert(column, u"收入：%1　支出：%2　结余：%3"_s.arg(
+                                 totals_.moneyIn.toString(decimals), totals_.moneyOut.toString(decimals),
+                                 (totals_.moneyIn - totals_.moneyOut).toString(decimals)));
     }
     footer_->setTexts(texts, sums);
 }

@@ -112,8 +112,9 @@ ListTotals readListTotals(Database& db, const ListStatement& statement, const QS
     if (!flow.isEmpty()) {
         // The amount as it moves the till: reversed on the rows that store what was paid out.
         const auto moved = [&] {
-            return u"(CASE WHEN "_s + conditionSql(db.dialect(), flow.paidOut.columns, flow.paidOut, flowValues) +
-                   u" THEN -"_s + unitsOf(flow.amountColumn) + u" ELSE "_s + unitsOf(flow.amountColumn) + u" END)"_s;
+            return u"(CASE WHEN "_s +
+                   conditionSql(db.dialect(), flow.paidOut.columns, flow.paidOut, flowValues) + u" THEN -"_s +
+                   unitsOf(flow.amountColumn) + u" ELSE "_s + unitsOf(flow.amountColumn) + u" END)"_s;
         };
         for (const QString& side : {u" > 0"_s, u" < 0"_s}) {
             sql += u", SUM(CASE WHEN "_s + moved() + side + u" THEN "_s;
