@@ -1,3 +1,4 @@
+#include "main/core/framework/editor/document_lines_model.h"
 #include "main/core/framework/editor/payment_fields.h"
 #include "main/core/framework/grid/list_grid.h"
 #include "main/core/framework/grid/paged_list_model.h"
@@ -269,11 +270,14 @@ TEST_P(PurchaseWindowTest, EachFunctionKeyReachesItsOneOwnerAndTheQuantityDialog
     };
     QTest::keyClick(editor.payment()->paidBox(), Qt::Key_F3);
     EXPECT_EQ(QApplication::focusWidget(), editor.picker()->searchBox());
-    QTest::keyClicks(editor.picker()->searchBox(), u"机油"_s);
+    editor.picker()->searchBox()->setText(u"机油"_s); // typed as one text: QTest types ASCII only
     QTest::keyClick(editor.picker()->searchBox(), Qt::Key_Return);
     EXPECT_EQ(focusedInDialog, u"edt_price"_s);
     ASSERT_EQ(editor.linesModel()->rowCount(), 1);
     EXPECT_EQ(editor.currentDocument().lines.first().number(u"goodssum"_s), Money::fromInt(75));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor.focusWidget() == editor.linesView(); }, 1000));
+    editor.activateWindow(); // as when the modal dialog closes
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
     EXPECT_EQ(QApplication::focusWidget(), editor.linesView());
 
     QTest::keyClick(editor.linesView(), Qt::Key_F5);

@@ -1,3 +1,4 @@
+#include "main/core/framework/editor/document_lines_model.h"
 #include "main/core/framework/editor/payment_fields.h"
 #include "main/core/framework/grid/list_grid.h"
 #include "main/core/framework/grid/paged_list_model.h"
@@ -232,6 +233,10 @@ TEST(PaymentWindow, ChangeFollowsTheTenderedCash)
 TEST_P(SaleWindowTest, EachFunctionKeyReachesItsOneOwnerAndTheDialogsOpenOnWhatTheClerkTypes)
 {
     if (IsSkipped()) return;
+    context.askYesNoCancel = [this](const QString& question, QWidget*) {
+        questions << question;
+        return cl::FormContext::Reply::Cancel;
+    };
     cl::Tfrm_saleedit editor(context);
     editor.openNewOfType(cl::kGoodsSale);
     editor.clerkBox()->setCurrentText(u"管理员"_s);
@@ -250,14 +255,18 @@ TEST_P(SaleWindowTest, EachFunctionKeyReachesItsOneOwnerAndTheDialogsOpenOnWhatT
     editor.linesView()->setFocus();
     QTest::keyClick(editor.linesView(), Qt::Key_F3);
     EXPECT_EQ(QApplication::focusWidget(), editor.picker()->searchBox());
-    QTest::keyClicks(editor.picker()->searchBox(), u"机油"_s);
+    editor.picker()->searchBox()->setText(u"机油"_s); // typed as one text: QTest types ASCII only
     QTest::keyClick(editor.picker()->searchBox(), Qt::Key_Return);
     EXPECT_EQ(opened, QStringList{u"编辑框 edt_number"_s});
 
     answerDialogs(u"2"_s);
     QTest::keyClick(editor.picker()->searchBox(), Qt::Key_Return);
     ASSERT_EQ(editor.linesModel()->rowCount(), 1);
-    EXPECT_EQ(QApplication::focusWidget(), editor.linesView()); // back on the new line
+    // Back on the new line once the editor is active again.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor.focusWidget() == editor.linesView(); }, 1000));
+    editor.activateWindow(); // as when the modal dialog closes
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    EXPECT_EQ(QApplication::focusWidget(), editor.linesView());
     QTest::keyClick(editor.linesView(), Qt::Key_F5);
     EXPECT_EQ(QApplication::focusWidget(), editor.payment()->paidBox());
     // Letters never reach a money field.
@@ -277,8 +286,9 @@ TEST_P(SaleWindowTest, EachFunctionKeyReachesItsOneOwnerAndTheDialogsOpenOnWhatT
     };
     QTest::keyClick(editor.linesView(), Qt::Key_F4);
     EXPECT_EQ(opened, QStringList{u"收款窗口 edt_gathering"_s});
-    // Esc asks about the changes; the default answer (取消) keeps the editor open.
+    // Esc asks about the changes; 取消 keeps the editor open.
     QTest::keyClick(editor.linesView(), Qt::Key_Escape);
+    EXPECT_EQ(questions.last(), u"单据已修改，是否保存？"_s);
     EXPECT_TRUE(editor.isVisible());
     // F2: the temporary save, which closes the editor.
     QTest::keyClick(editor.linesView(), Qt::Key_F2);

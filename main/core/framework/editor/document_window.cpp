@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTableView>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -228,8 +229,9 @@ int DocumentWindow::addLine(DocumentLine line)
     if (readOnly_) return -1;
     const int row = model_->addLine(std::move(line));
     view_->selectRow(row);
-    // Back from the line's dialog the clerk is on the new line.
-    view_->setFocus(Qt::OtherFocusReason);
+    // Back from the line's dialog the clerk is on the new line: once the dialog has closed and
+    // the editor is active again, which would otherwise return to where the dialog was opened.
+    QTimer::singleShot(0, view_, [view = view_] { view->setFocus(Qt::OtherFocusReason); });
     return row;
 }
 
