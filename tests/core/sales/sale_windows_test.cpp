@@ -273,6 +273,12 @@ TEST_P(SaleWindowTest, EachFunctionKeyReachesItsOneOwnerAndTheDialogsOpenOnWhatT
     editor.payment()->paidBox()->clear();
     QTest::keyClicks(editor.payment()->paidBox(), u"7x"_s);
     EXPECT_EQ(editor.payment()->paidBox()->text(), u"7"_s);
+    // Leaving it with an incomplete number says why.
+    editor.payment()->paidBox()->setText(u"-"_s);
+    QTest::keyClick(editor.payment()->paidBox(), Qt::Key_Tab);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !messages.isEmpty(); }, 1000));
+    EXPECT_EQ(messages, QStringList{u"“-”不是完整的数字!"_s});
+    messages.clear();
     editor.payment()->paidBox()->setText(u"16"_s);
 
     // F4: the payment window, on 收款; closing it settles nothing.
