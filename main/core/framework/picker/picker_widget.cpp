@@ -48,6 +48,8 @@ PickerWidget::PickerWidget(FormContext context, PickerDeclaration declared, QWid
     }
     splitter->addWidget(grid_);
     splitter->setStretchFactor(splitter->count() - 1, 1);
+    // The rows get the room, the type tree a narrow column beside them.
+    if (tree_) splitter->setSizes({150, 600});
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->addLayout(searchRow);
