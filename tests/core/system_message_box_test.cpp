@@ -31,4 +31,17 @@ TEST(SystemMessageBox, DetailButtonTogglesTheDetail)
     EXPECT_EQ(box.height(), 145);
 }
 
+TEST(SystemMessageBox, OffersTheDetailButtonOnlyWithADetail)
+{
+    for (const QString& detail : {QString(), u"  "_s}) {
+        cl::SystemMessageBox box(u"请先选择营业员"_s, detail);
+        box.show();
+        EXPECT_FALSE(box.findChild<QPushButton*>(u"more"_s)->isVisible());
+        EXPECT_TRUE(box.findChild<QPushButton*>(u"ok"_s)->isVisible());
+    }
+    cl::SystemMessageBox box(u"读取数据失败!"_s, u"no such table"_s);
+    box.show();
+    EXPECT_TRUE(box.findChild<QPushButton*>(u"more"_s)->isVisible());
+}
+
 } // namespace

@@ -17,7 +17,8 @@ ListDeclaration Tfrm_CashWater::declaration() const
         .idColumn(u"CashWaterid"_s)
         .showAs(u"日期"_s, CellKind::Date)
         .countUnder(u"流水类型"_s)
-        .sumUnder({u"金额"_s})
+        // A purchase payment is stored as the amount paid, yet it leaves the till.
+        .moneyFlowUnder(u"金额"_s, {{u"流水类型"_s}, ColumnCondition::Test::Equals, u"采购结算"_s})
         .dateRange(u"日期"_s, DateRangeStart::TenDaysAgo)
         .without({ListButton::Add, ListButton::Change, ListButton::Delete, ListButton::Print});
 }

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -36,6 +37,22 @@ bool isMultiLineEdit(const QObject* object)
         else if (o->isWidgetType() && static_cast<const QWidget*>(o)->isWindow())
             break;
     return false;
+}
+
+// A box that shows a value the user cannot change (a goods name, an amount due).
+bool isReadOnlyText(const QWidget* widget)
+{
+    if (const auto* line = qobject_cast<const QLineEdit*>(widget)) return line->isReadOnly();
+    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(widget)) return spin->isReadOnly();
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(widget)) return plain->isReadOnly();
+    if (const auto* rich = qobject_cast<const QTextEdit*>(widget)) return rich->isReadOnly();
+    return false;
+}
+
+bool takesTabFocus(const QWidget* widget)
+{
+    return (widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled() &&
+           widget->isVisibleTo(widget->window()) && !widget->focusProxy();
 }
 
 } // namespace
@@ -85,12 +102,39 @@ void BaseDialog::showEvent(QShowEvent* event)
             button->setAutoDefault(false);
             button->setDefault(false);
         }
-        setFixedSize(size().expandedTo(minimumSizeHint()));
-        const QRect area = parentWidget() ? parentWidget()->window()->frameGeometry()
-                                          : (screen() ? screen()->availableGeometry() : QRect());
-        if (area.isValid()) move(area.center() - rect().center());
+        openOnFirstTypedField();
+        // Never larger than the screen, and on it: a shop's screen may be 1366×768.
+        const QRect available = screen() ? screen()->availableGeometry() : QRect();
+        QSize fixed = size().expandedTo(minimumSizeHint());
+        if (available.isValid()) fixed = fixed.boundedTo(available.size());
+        setFixedSize(fixed);
+        const QRect area = parentWidget() ? parentWidget()->window()->frameGeometry() : available;
+        if (area.isValid()) {
+            QRect placed(area.center() - rect().center(), fixed);
+            if (available.isValid())
+                placed.moveTopLeft(
+                    {qBound(available.left(), placed.left(), available.right() - fixed.width() + 1),
+                     qBound(available.top(), placed.top(), available.bottom() - fixed.height() + 1)});
+            move(placed.topLeft());
+        }
     }
     QDialog::showEvent(event);
+}
+
+void BaseDialog::openOnFirstTypedField()
+{
+    QWidget* start = focusWidget();
+    if (!start)
+        for (QWidget* w = nextInFocusChain(); w != this && !start; w = w->nextInFocusChain())
+            if (isAncestorOf(w) && takesTabFocus(w)) start = w;
+    if (!start || !isReadOnlyText(start)) return;
+    for (QWidget* w = start->nextInFocusChain(); w != start; w = w->nextInFocusChain())
+        if (isAncestorOf(w) && takesTabFocus(w) && !isReadOnlyText(w) && !qobject_cast<QAbstractButton*>(w)) {
+            w->setFocus(Qt::TabFocusReason);
+            // What stands there (a proposed quantity) is replaced by what the user types.
+            if (auto* line = qobject_cast<QLineEdit*>(w)) line->selectAll();
+            return;
+        }
 }
 
 void BaseDialog::applyDataEntryLook()

@@ -24,6 +24,10 @@ protected:
     void applyDataEntryLook();
 
 private:
+    // A window opens on the field the user types first: when the focus would start on a box the
+    // user cannot change, it starts on the next control that takes input instead.
+    void openOnFirstTypedField();
+
     bool shownOnce_ = false;
 };
 

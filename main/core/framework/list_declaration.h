@@ -3,6 +3,7 @@
 #include "main/core/framework/grid/cell_format.h"
 #include "main/core/framework/grid/column_condition.h"
 #include "main/core/framework/grid/list_row.h"
+#include "main/core/framework/grid/list_statement.h"
 #include "main/core/services/record_voiding.h"
 
 #include <QHash>
@@ -38,6 +39,7 @@ struct ListDeclaration {
     QHash<QString, ColumnFormat> formats;    // declared kinds and decimals by column
     QString countColumn;                     // footer "记录数：N"
     QStringList sumColumnNames;              // footer sums "#.##"
+    MoneyFlow moneyFlow;                     // footer money in, money out and balance
     QStringList excludedSearch;              // beyond the id column and 作废
     QString preselectedSearch;               // empty: the first search field
     QHash<QString, QString> initialsColumns; // a name field -> the column of its pinyin initials
@@ -106,6 +108,13 @@ struct ListDeclaration {
     ListDeclaration& sumUnder(const QStringList& cs)
     {
         sumColumnNames = cs;
+        return *this;
+    }
+    // Under the amount column: money in, money out and the balance instead of a plain sum; the
+    // rows that pass `paidOut` store money paid out as a positive amount.
+    ListDeclaration& moneyFlowUnder(const QString& amountColumn, const ColumnCondition& paidOut)
+    {
+        moneyFlow = {amountColumn, paidOut};
         return *this;
     }
     ListDeclaration& hideSearch(const QStringList& cs)

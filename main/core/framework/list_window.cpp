@@ -66,6 +66,12 @@ GridLayout gridLayoutOf(const ListDeclaration& declaration, const ListQuery& que
     if (!declaration.countColumn.isEmpty()) layout.countColumn = query.gridColumn(declaration.countColumn);
     for (const QString& column : declaration.sumColumnNames)
         layout.sumColumns << query.gridColumn(column);
+    if (!declaration.moneyFlow.isEmpty()) {
+        layout.flow = declaration.moneyFlow;
+        layout.flow.amountColumn = query.gridColumn(layout.flow.amountColumn);
+        for (QString& column : layout.flow.paidOut.columns)
+            column = query.gridColumn(column);
+    }
     return layout;
 }
 

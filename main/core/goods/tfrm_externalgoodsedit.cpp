@@ -2,6 +2,7 @@
 
 #include "common/lan_notice.h"
 #include "main/core/framework/editor/editor_fields.h"
+#include "main/core/framework/editor/number_field.h"
 #include "main/core/framework/picker/fresh_combo_boxes.h"
 #include "main/core/goods/goods_type_box.h"
 #include "main/core/services/failure_text.h"
@@ -59,6 +60,9 @@ Tfrm_externalgoodsedit::Tfrm_externalgoodsedit(FormContext context, Money discou
     brand_->setObjectName(u"cbb_brand"_s);
     type_->setObjectName(u"cbb_goodstype"_s);
     confirm_->setObjectName(u"btn_ok"_s);
+    makeNumberField(listPrice_, 2, NumberSign::NotNegative, context_);
+    makeNumberField(quantity_, 3, NumberSign::Signed, context_);
+    makeNumberField(cost_, 2, NumberSign::NotNegative, context_);
     const Money one = Money::fromInt(1);
     const Money factor = discount.isZero() || discount > one ? one : discount;
     discount_->setText(factor.toString(2));

@@ -83,7 +83,7 @@ void Tfrm_goodsview::onAdd()
 {
     try {
         if (!GoodsService(*context().db, *context().catalog).hasGoodsTypes())
-            return tell(u"请先添加项目类型"_s, u"点击本页面中的“项目分类”按钮进行添加！"_s);
+            return tell(u"请先添加项目类型"_s, u"点击本页面中的“货品类型”按钮进行添加！"_s);
     } catch (...) {
         return tellCurrentFailure();
     }

@@ -164,7 +164,11 @@ void Tfrm_main::buildMenu()
         action->setEnabled(command->isLive());
         if (!command->isLive()) action->setToolTip(u"尚未提供"_s);
         const QString id = command->id;
-        connect(action, &QAction::triggered, this, [this, id] { runCommand(id); });
+        // From the event loop: whoever triggered the entry (a screen reader's press, UI automation)
+        // gets its answer at once instead of when the command's modal window closes. Buttons
+        // do so already (their accessible press is an animated click).
+        connect(
+            action, &QAction::triggered, this, [this, id] { runCommand(id); }, Qt::QueuedConnection);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "main/core/purchases/tfrm_stockaddgoodsedit.h"
 
 #include "main/core/framework/editor/editor_fields.h"
+#include "main/core/framework/editor/number_field.h"
 #include "main/core/framework/picker/lookup_combo_box.h"
 #include "main/core/goods/goods_type_box.h"
 
@@ -47,6 +48,8 @@ Tfrm_stockaddgoodsedit::Tfrm_stockaddgoodsedit(FormContext context, QWidget* par
     storage_->setObjectName(u"cbb_storage"_s);
     confirm_->setObjectName(u"btn_ok"_s);
     amount_->setReadOnly(true);
+    makeNumberField(price_, 2, NumberSign::NotNegative, context_);
+    makeNumberField(quantity_, 3, NumberSign::Signed, context_);
     auto* form = new QFormLayout;
     const auto required = [form](const QString& caption, QWidget* input) {
         auto* label = new QLabel(caption);

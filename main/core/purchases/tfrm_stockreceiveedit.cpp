@@ -4,6 +4,7 @@
 #include "main/core/framework/editor/document_lines_model.h"
 #include "main/core/framework/editor/document_print.h"
 #include "main/core/framework/editor/editor_fields.h"
+#include "main/core/framework/editor/number_field.h"
 #include "main/core/framework/editor/payment_fields.h"
 #include "main/core/framework/picker/lookup_combo_box.h"
 #include "main/core/framework/picker/picker_catalogue.h"
@@ -51,12 +52,13 @@ Tfrm_stockreceiveedit::Tfrm_stockreceiveedit(FormContext context, QWidget* paren
     , payment_(new PaymentFields(
           {u"我方欠款"_s, u"对方优惠"_s, u"我方欠款"_s, u"优惠我方"_s},
           [this] { return PurchaseService::lineColumns().total(linesModel()->lines(), u"goodssum"_s); },
-          this))
+          context, this))
     , history_(new QPushButton(u"引用历史采购单"_s))
     , print_(new QPushButton(u"采购单打印"_s))
     , newGoods_(new QPushButton(u"新增货品并录入采购"_s))
 {
     number_->setReadOnly(true);
+    makeNumberField(invoiceValue_, 2, NumberSign::Signed, context);
     date_->setObjectName(u"dtp_receivedate"_s);
     date_->setDisplayFormat(u"yyyy-MM-dd"_s);
     date_->setCalendarPopup(true);

@@ -68,6 +68,7 @@ Tfrm_itemgroupview::Tfrm_itemgroupview(FormContext context, QWidget* parent)
 {
     setWindowTitle(context_.opening.caption.isEmpty() ? u"维修项目组合"_s : context_.opening.caption);
     catalogue_->setObjectName(u"catalogue"_s);
+    catalogue_->ownSearchKey(this);
     QPushButton* addGroupButton = button(u"添加项目组合"_s, u"btn_addgroup"_s);
     QPushButton* removeGroupButton = button(u"删除项目组合"_s, u"btn_deletegroup"_s);
     QPushButton* addLineButton = button(u"︾"_s, u"btn_addline"_s, u"加入组合"_s);

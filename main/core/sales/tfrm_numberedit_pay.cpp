@@ -1,6 +1,7 @@
 #include "main/core/sales/tfrm_numberedit_pay.h"
 
 #include "main/core/framework/editor/editor_fields.h"
+#include "main/core/framework/editor/number_field.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -25,6 +26,7 @@ Tfrm_numberedit_pay::Tfrm_numberedit_pay(FormContext context, Money toReceive, Q
     confirm_->setObjectName(u"btn_ok"_s);
     due_->setReadOnly(true);
     change_->setReadOnly(true);
+    makeNumberField(tendered_, 2, NumberSign::NotNegative, context_);
     due_->setText(toReceive.toString(2));
     change_->setText(Money().toString(2));
     auto* form = new QFormLayout;

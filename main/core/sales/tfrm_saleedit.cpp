@@ -5,6 +5,7 @@
 #include "main/core/framework/editor/document_lines_model.h"
 #include "main/core/framework/editor/document_print.h"
 #include "main/core/framework/editor/editor_fields.h"
+#include "main/core/framework/editor/number_field.h"
 #include "main/core/framework/editor/payment_fields.h"
 #include "main/core/framework/picker/lookup_combo_box.h"
 #include "main/core/framework/picker/picker_catalogue.h"
@@ -50,7 +51,8 @@ Tfrm_saleedit::Tfrm_saleedit(FormContext context, QWidget* parent)
     , date_(new QDateEdit(QDate::currentDate()))
     , payment_(new PaymentFields(
           {u"客户欠款"_s, u"我方优惠"_s, u"客户欠款"_s, u"我方优惠"_s},
-          [this] { return SaleService::lineColumns().total(linesModel()->lines(), u"goodssum"_s); }, this))
+          [this] { return SaleService::lineColumns().total(linesModel()->lines(), u"goodssum"_s); }, context,
+          this))
     , invoiceType_(new LookupComboBox(*context.db, LookupKind::InvoiceType))
     , invoiceValue_(namedLineEdit(u"edt_invoicevalue"_s))
     , remark_(namedLineEdit(u"edt_remark"_s))
@@ -59,6 +61,7 @@ Tfrm_saleedit::Tfrm_saleedit(FormContext context, QWidget* parent)
     , posPrint_(new QPushButton(u"Pos打印"_s))
 {
     number_->setReadOnly(true);
+    makeNumberField(invoiceValue_, 2, NumberSign::Signed, context);
     clerkDefault_->setObjectName(u"chk_default"_s);
     date_->setObjectName(u"dtp_saledate"_s);
     date_->setDisplayFormat(u"yyyy-MM-dd"_s);

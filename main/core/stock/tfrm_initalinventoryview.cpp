@@ -56,6 +56,7 @@ Tfrm_InitalInventoryview::Tfrm_InitalInventoryview(FormContext context, QWidget*
                                             u"Excel   文件(*.xls *.xlsx);;Excel 97-2003 文件(*.xls)"_s);
     };
     setWindowTitle(u"初期库存"_s);
+    picker_->ownSearchKey(this);
     entries_->setObjectName(u"grid_entries"_s);
     entries_->setAccessibleName(u"期初库存"_s);
     entries_->setHorizontalHeaderLabels(kTitles);

@@ -1,5 +1,6 @@
 #include "main/core/stock/tfrm_numberedit.h"
 
+#include "main/core/framework/editor/number_field.h"
 #include "main/core/framework/picker/lookup_combo_box.h"
 #include "main/core/services/failure_text.h"
 
@@ -41,6 +42,8 @@ Tfrm_numberedit::Tfrm_numberedit(FormContext context, const QVariantMap& row, Nu
         purchase ? batch().value(u"上次进价"_s).toString() : batch().value(u"售价"_s).toString();
     price_->setText(Money::parse(price).value_or(Money()).toString(2));
     price_->setReadOnly(!setup_.priceEditable);
+    makeNumberField(price_, 2, NumberSign::NotNegative, this->context());
+    makeNumberField(quantity_, 3, NumberSign::Signed, this->context());
     storage_->setObjectName(u"cbb_storage"_s);
     remember_->setObjectName(u"chk_default"_s);
     form()->addRow(purchase ? u"进价："_s : u"售价："_s, price_);

@@ -41,6 +41,7 @@ SystemMessageBox::SystemMessageBox(const QString& headline, const QString& detai
     ok->setDefault(true);
     auto* more = new QPushButton(u"详细信息"_s, this);
     more->setObjectName(u"more"_s);
+    more->setVisible(!detail.trimmed().isEmpty()); // nothing to show: no button that shows nothing
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(more, &QPushButton::clicked, this, &SystemMessageBox::toggleDetail);
 

@@ -2,6 +2,7 @@
 #include "main/core/cash/tfrm_accountbookedit.h"
 #include "main/core/cash/tfrm_accountbookview.h"
 #include "main/core/cash/tfrm_cashwater.h"
+#include "main/core/framework/grid/list_footer.h"
 #include "main/core/framework/grid/list_grid.h"
 #include "main/core/framework/grid/paged_list_model.h"
 #include "tests/core/cash/cash_fixture.h"
@@ -120,6 +121,45 @@ TEST_P(CashWindowTest, TheJournalShowsLiveRowsOfTheLastTenDays)
     EXPECT_EQ(journal.grid()->model()->row(0).text(u"CashWaterid"_s), u"CW2"_s);
     EXPECT_EQ(journal.grid()->model()->row(1).text(u"CashWaterid"_s), u"CW1"_s);
     EXPECT_EQ(journal.grid()->model()->row(0).text(u"流水类型"_s), u"充值"_s);
+}
+
+TEST_P(CashWindowTest, TheJournalFooterTellsMoneyInMoneyOutAndTheBalanceOfTheRowsShown)
+{
+    if (IsSkipped()) return;
+    const QString today = cl::ProgramClock::todayText() + u" 00:00:00"_s;
+    const struct {
+        const char* id;
+        int type;
+        const char* cash;
+        const char* voided;
+    } rows[] = {
+        {"CW1", 3, "90", ""},    // a sale paid: in
+        {"CW2", 2, "100", ""},   // a purchase paid, stored as paid: out
+        {"CW3", 2, "-20", ""},   // a purchase return refunded by the supplier: in
+        {"CW4", 7, "-15.5", ""}, // an expense of the account book: out
+        {"CW5", 3, "-12", ""},   // a sale return paid back: out
+        {"CW6", 3, "1000", "√"}, // voided: not shown, not counted
+    };
+    for (const auto& r : rows)
+        db().execute(u"INSERT INTO CashWater (CashWaterid, WaterType, Cash, WaterDate, defeasance) "
+                     u"VALUES (?, ?, ?, ?, ?)"_s,
+                     {QString::fromLatin1(r.id), r.type, QString::fromLatin1(r.cash), today,
+                      QString::fromUtf8(r.voided)});
+    cl::Tfrm_CashWater journal(context);
+    journal.show();
+    cl::ListGrid* grid = journal.grid();
+    grid->ensureTotals();
+    const int amount = grid->model()->columnIndex(u"金额"_s);
+    EXPECT_EQ(grid->footer()->textOf(amount), u"收入：110.00　支出：127.50　结余：-17.50"_s);
+    // Screen readers read the footer as text, the count first.
+    EXPECT_EQ(grid->footer()->accessibleName(), u"记录数：5　收入：110.00　支出：127.50　结余：-17.50"_s);
+
+    // The figures follow the rows shown: a search for the purchases alone.
+    field<QComboBox>(journal, u"cbb1"_s)->setCurrentText(u"流水类型"_s);
+    field<QLineEdit>(journal, u"edt_zhi"_s)->setText(u"采购"_s);
+    journal.search();
+    grid->ensureTotals();
+    EXPECT_EQ(grid->footer()->textOf(amount), u"收入：20.00　支出：100.00　结余：-80.00"_s);
 }
 
 CL_INSTANTIATE_FOR_BACKENDS(CashWindowTest);

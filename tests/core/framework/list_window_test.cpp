@@ -119,7 +119,13 @@ TEST_P(ListWindowTest, ShowsLiveRowsWithFooterAndSearchPanel)
     EXPECT_EQ(footerUnder(list, u"金额"_s), u"12.65"_s);
     EXPECT_TRUE(list.grid()->view()->isColumnHidden(list.grid()->model()->columnIndex(u"CashWaterid"_s)));
     EXPECT_EQ(list.grid()->view()->columnWidth(list.grid()->model()->columnIndex(u"备注"_s)), 240);
-    EXPECT_EQ(list.grid()->view()->columnWidth(list.grid()->model()->columnIndex(u"日期"_s)), 100);
+    // An undeclared column takes at least the default width, and what its values need: a date
+    // and time of PostgreSQL's timestamp is not cut.
+    const int date = list.grid()->model()->columnIndex(u"日期"_s);
+    const int dateWidth = list.grid()->view()->columnWidth(date);
+    EXPECT_GE(dateWidth, 100);
+    EXPECT_GT(dateWidth, list.grid()->view()->fontMetrics().horizontalAdvance(
+                             list.grid()->model()->index(0, date).data().toString()));
 
     auto* fields = list.findChild<QComboBox*>(u"cbb1"_s);
     QStringList offered;

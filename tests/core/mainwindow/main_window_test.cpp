@@ -146,11 +146,16 @@ TEST_P(MainWindowTest, RefusedCommandShowsItsTextAndOpensNothingFromMenuGroupBar
     menuItem->trigger();
     groupButton->click();
     picture->click();
+    QCoreApplication::processEvents();
     EXPECT_EQ(told, QStringList(3, u"对不起,您没权限查看!请与系统管理员联系!"_s));
     EXPECT_TRUE(opened.isEmpty());
 
     told.clear();
     window->findChild<QAction*>(u"act:配件零售"_s)->trigger();
+    // The trigger returns before the window opens: a press through the accessibility interface
+    // is answered at once, not when the modal window closes.
+    EXPECT_TRUE(opened.isEmpty());
+    QCoreApplication::processEvents();
     EXPECT_TRUE(told.isEmpty());
     EXPECT_EQ(opened, QStringList{u"配件零售"_s});
 }
@@ -441,6 +446,7 @@ TEST_P(MainWindowTest, BackupAndRestoreStartTheirProgramsBesideThisOne)
     window->start();
     window->findChild<QAction*>(u"act:数据备份"_s)->trigger();
     window->findChild<QAction*>(u"act:数据恢复"_s)->trigger();
+    QCoreApplication::processEvents();
     const QString dir = scratch().programDir();
     EXPECT_EQ(started, (QStringList{dir + u"/clbackup/Backup"_s, dir + u"/dbrestore"_s}));
     EXPECT_TRUE(told.isEmpty());

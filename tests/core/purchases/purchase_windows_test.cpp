@@ -1,8 +1,10 @@
+#include "main/core/framework/editor/document_lines_model.h"
 #include "main/core/framework/editor/payment_fields.h"
 #include "main/core/framework/grid/list_grid.h"
 #include "main/core/framework/grid/paged_list_model.h"
 #include "main/core/framework/grid/ruled_table_view.h"
 #include "main/core/framework/picker/lookup_combo_box.h"
+#include "main/core/framework/picker/picker_widget.h"
 #include "main/core/goods/goods_type_box.h"
 #include "main/core/printing/report_data.h"
 #include "main/core/purchases/purchase_service.h"
@@ -13,6 +15,7 @@
 #include "tests/core/purchases/trade_fixture.h"
 #include "tests/support/accessibility_check.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -20,6 +23,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlRecord>
+#include <QTableView>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -240,6 +245,54 @@ TEST_P(PurchaseWindowTest, NewGoodsGoIntoTheCatalogueOnceAndOntoTheDocument)
     ASSERT_EQ(editor.currentDocument().lines.size(), 2);
     EXPECT_EQ(editor.currentDocument().lines.first().text(u"storage"_s), u"一号库"_s);
     EXPECT_EQ(editor.payment()->dueBox()->text(), u"75.00"_s);
+}
+
+TEST_P(PurchaseWindowTest, EachFunctionKeyReachesItsOneOwnerAndTheQuantityDialogOpensOnThePrice)
+{
+    if (IsSkipped()) return;
+    cl::Tfrm_stockreceiveedit editor(context);
+    editor.openNewOfType(cl::kPurchaseReceipt);
+    editor.supplierBox()->setCurrentText(u"东风配件"_s);
+    editor.buyerBox()->setCurrentText(u"管理员"_s);
+    editor.show();
+    editor.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    QString focusedInDialog;
+    onModal = [&focusedInDialog](QDialog& window) {
+        window.show(); // where the focus starts is decided when the dialog is shown
+        focusedInDialog = window.focusWidget() ? window.focusWidget()->objectName() : QString();
+        auto& dialog = dynamic_cast<cl::Tfrm_numberedit&>(window);
+        // The proposed price is selected: what the clerk types replaces it.
+        QTest::keyClicks(dialog.priceBox(), u"7.5x"_s);
+        dialog.quantityBox()->setText(u"10"_s);
+        window.hide();
+        return dialog.confirm() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+    };
+    QTest::keyClick(editor.payment()->paidBox(), Qt::Key_F3);
+    EXPECT_EQ(QApplication::focusWidget(), editor.picker()->searchBox());
+    editor.picker()->searchBox()->setText(u"机油"_s); // typed as one text: QTest types ASCII only
+    QTest::keyClick(editor.picker()->searchBox(), Qt::Key_Return);
+    EXPECT_EQ(focusedInDialog, u"edt_price"_s);
+    ASSERT_EQ(editor.linesModel()->rowCount(), 1);
+    EXPECT_EQ(editor.currentDocument().lines.first().number(u"goodssum"_s), Money::fromInt(75));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor.focusWidget() == editor.linesView(); }, 1000));
+    editor.activateWindow(); // as when the modal dialog closes
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    EXPECT_EQ(QApplication::focusWidget(), editor.linesView());
+
+    QTest::keyClick(editor.linesView(), Qt::Key_F5);
+    EXPECT_EQ(QApplication::focusWidget(), editor.payment()->paidBox());
+    QTest::keyClicks(editor.payment()->paidBox(), u"-7x5"_s); // signed: a return is paid negative
+    EXPECT_EQ(editor.payment()->paidBox()->text(), u"-75"_s);
+    editor.payment()->paidBox()->setText(u"75"_s);
+    QTest::keyClick(editor.linesView(), Qt::Key_F2);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM stockreceiveprimary WHERE verify = ''"_s), 1);
+    QTest::keyClick(editor.linesView(), Qt::Key_F4);
+    EXPECT_EQ(questions.last(), u"确定要审核结算吗？"_s);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM stockreceiveprimary WHERE verify = '√' AND fact = 75"_s), 1);
+    QTest::keyClick(editor.linesView(), Qt::Key_Escape);
+    EXPECT_FALSE(editor.isVisible());
+    EXPECT_EQ(messages, QStringList{u"此单已审核成功！"_s});
 }
 
 CL_INSTANTIATE_FOR_BACKENDS(PurchaseWindowTest);

@@ -1,7 +1,10 @@
+#include "main/core/framework/editor/document_lines_model.h"
 #include "main/core/framework/editor/payment_fields.h"
 #include "main/core/framework/grid/list_grid.h"
 #include "main/core/framework/grid/paged_list_model.h"
 #include "main/core/framework/grid/ruled_table_view.h"
+#include "main/core/framework/picker/picker_widget.h"
+#include "main/core/framework/window_keys.h"
 #include "main/core/goods/goods_type_box.h"
 #include "main/core/goods/tfrm_externalgoodsedit.h"
 #include "main/core/printing/report_data.h"
@@ -12,11 +15,14 @@
 #include "tests/core/purchases/trade_fixture.h"
 #include "tests/support/accessibility_check.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlRecord>
+#include <QTableView>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -222,6 +228,79 @@ TEST(PaymentWindow, ChangeFollowsTheTenderedCash)
     EXPECT_EQ(pay.changeBox()->text(), u"0.00"_s);
     pay.tenderedBox()->setText(u"abc"_s);
     EXPECT_FALSE(pay.confirm());
+}
+
+TEST_P(SaleWindowTest, EachFunctionKeyReachesItsOneOwnerAndTheDialogsOpenOnWhatTheClerkTypes)
+{
+    if (IsSkipped()) return;
+    context.askYesNoCancel = [this](const QString& question, QWidget*) {
+        questions << question;
+        return cl::FormContext::Reply::Cancel;
+    };
+    cl::Tfrm_saleedit editor(context);
+    editor.openNewOfType(cl::kGoodsSale);
+    editor.clerkBox()->setCurrentText(u"管理员"_s);
+    editor.show();
+    editor.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    QStringList opened;
+    onModal = [&opened](QDialog& window) {
+        window.show(); // where the focus starts is decided when the dialog is shown
+        opened << window.windowTitle() + u' ' +
+                      (window.focusWidget() ? window.focusWidget()->objectName() : QString());
+        window.hide();
+        return int(QDialog::Rejected);
+    };
+    // F3 from the lines, Enter on the batch it finds: the quantity dialog (sale price read-only).
+    editor.linesView()->setFocus();
+    QTest::keyClick(editor.linesView(), Qt::Key_F3);
+    EXPECT_EQ(QApplication::focusWidget(), editor.picker()->searchBox());
+    editor.picker()->searchBox()->setText(u"机油"_s); // typed as one text: QTest types ASCII only
+    QTest::keyClick(editor.picker()->searchBox(), Qt::Key_Return);
+    EXPECT_EQ(opened, QStringList{u"编辑框 edt_number"_s});
+
+    answerDialogs(u"2"_s);
+    QTest::keyClick(editor.picker()->searchBox(), Qt::Key_Return);
+    ASSERT_EQ(editor.linesModel()->rowCount(), 1);
+    // Back on the new line once the editor is active again.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor.focusWidget() == editor.linesView(); }, 1000));
+    editor.activateWindow(); // as when the modal dialog closes
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    EXPECT_EQ(QApplication::focusWidget(), editor.linesView());
+    QTest::keyClick(editor.linesView(), Qt::Key_F5);
+    EXPECT_EQ(QApplication::focusWidget(), editor.payment()->paidBox());
+    // Letters never reach a money field.
+    editor.payment()->paidBox()->clear();
+    QTest::keyClicks(editor.payment()->paidBox(), u"7x"_s);
+    EXPECT_EQ(editor.payment()->paidBox()->text(), u"7"_s);
+    // Leaving it with an incomplete number says why.
+    editor.payment()->paidBox()->setText(u"-"_s);
+    QTest::keyClick(editor.payment()->paidBox(), Qt::Key_Tab);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !messages.isEmpty(); }, 1000));
+    EXPECT_EQ(messages, QStringList{u"“-”不是完整的数字!"_s});
+    messages.clear();
+    editor.payment()->paidBox()->setText(u"16"_s);
+
+    // F4: the payment window, on 收款; closing it settles nothing.
+    opened.clear();
+    onModal = [&opened](QDialog& window) {
+        window.show();
+        opened << window.windowTitle() + u' ' +
+                      (window.focusWidget() ? window.focusWidget()->objectName() : QString());
+        window.hide();
+        return int(QDialog::Rejected);
+    };
+    QTest::keyClick(editor.linesView(), Qt::Key_F4);
+    EXPECT_EQ(opened, QStringList{u"收款窗口 edt_gathering"_s});
+    // Esc asks about the changes; 取消 keeps the editor open.
+    QTest::keyClick(editor.linesView(), Qt::Key_Escape);
+    EXPECT_EQ(questions.last(), u"单据已修改，是否保存？"_s);
+    EXPECT_TRUE(editor.isVisible());
+    // F2: the temporary save, which closes the editor.
+    QTest::keyClick(editor.linesView(), Qt::Key_F2);
+    EXPECT_FALSE(editor.isVisible());
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM saleprimary WHERE verify = '' AND fact = 16"_s), 1);
+    EXPECT_THROW(cl::bindWindowKey(&editor, Qt::Key_F3, [] {}), std::logic_error);
 }
 
 CL_INSTANTIATE_FOR_BACKENDS(SaleWindowTest);

@@ -4,6 +4,7 @@
 #include "main/core/framework/editor/number_delegate.h"
 #include "main/core/framework/grid/cell_format.h"
 #include "main/core/framework/grid/list_footer.h"
+#include "main/core/framework/window_keys.h"
 #include "main/core/services/failure_text.h"
 
 #include <QAbstractButton>
@@ -14,8 +15,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShortcut>
+#include <QScreen>
 #include <QTableView>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -36,7 +38,9 @@ DocumentWindow::DocumentWindow(FormContext context, DocumentDeclaration declared
 {
     setWindowTitle(declared_.captionText);
     buildLayout();
-    resize(1000, 640); // the picker on the left half, the lines on the right; fixed once shown
+    // As large as a shop's screen allows, up to what the fields and lines need; fixed once shown.
+    const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect(0, 0, 1366, 768);
+    resize(qMin(1500, screen.width() - 40), qMin(860, screen.height() - 40));
     saveButton()->setText(declared_.saveText);
     if (!declared_.postText.isEmpty()) {
         postButton_ = new QPushButton(declared_.postText);
@@ -58,14 +62,11 @@ DocumentWindow::DocumentWindow(FormContext context, DocumentDeclaration declared
     });
     connect(model_, &QAbstractItemModel::modelReset, this, &DocumentWindow::updateFooter);
 
-    const auto key = [this](Qt::Key k, auto action) {
-        connect(new QShortcut(QKeySequence(k), this), &QShortcut::activated, this, action);
-    };
-    key(Qt::Key_F2, [this] {
+    bindWindowKey(this, Qt::Key_F2, [this] {
         if (saveButton()->isEnabled()) save();
     });
-    key(Qt::Key_F3, [this] { focusQuickSearch(); });
-    key(Qt::Key_F4, [this] { nextStep(); });
+    bindWindowKey(this, Qt::Key_F3, [this] { focusQuickSearch(); });
+    bindWindowKey(this, Qt::Key_F4, [this] { nextStep(); });
     updateFooter();
 }
 
@@ -87,6 +88,21 @@ void DocumentWindow::buildLayout()
     view_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                            QAbstractItemView::AnyKeyPressed);
     view_->horizontalHeader()->setSectionsMovable(false);
+    // Text columns as wide as their titles and values, numbers as wide as a total of their
+    // decimals (the footer's sums stand under them); the goods name takes the rest, so that name,
+    // price, quantity, amount and location are seen together without scrolling.
+    QHeaderView* header = view_->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::ResizeToContents);
+    for (int i = 0; i < declared_.lineColumns.size(); ++i) {
+        const LineColumn& column = declared_.lineColumns.at(i);
+        if (!column.isNumber()) continue;
+        const QString widest = u"-000000."_s + QString(column.decimals, u'0');
+        header->setSectionResizeMode(i, QHeaderView::Fixed);
+        header->resizeSection(i, qMax(header->fontMetrics().horizontalAdvance(widest) + 16,
+                                      header->fontMetrics().horizontalAdvance(column.title) + 24));
+    }
+    const int nameColumn = declared_.lineColumns.indexOf(declared_.countColumn);
+    if (nameColumn >= 0) header->setSectionResizeMode(nameColumn, QHeaderView::Stretch);
     for (int i = 0; i < declared_.lineColumns.size(); ++i) {
         const LineColumn& column = declared_.lineColumns.at(i);
         if (column.isNumber() && !column.isComputed())
@@ -109,8 +125,8 @@ void DocumentWindow::buildLayout()
     linesSide->addWidget(view_, 1);
     linesSide->addWidget(footer_);
     auto* body = new QHBoxLayout;
-    body->addWidget(pickerSlot_, 1);
-    body->addLayout(linesSide, 1);
+    body->addWidget(pickerSlot_, 2);
+    body->addLayout(linesSide, 3);
     auto* page = new QVBoxLayout(fieldPanel());
     page->setContentsMargins(0, 0, 0, 0);
     page->addWidget(headerPanel_);
@@ -213,6 +229,9 @@ int DocumentWindow::addLine(DocumentLine line)
     if (readOnly_) return -1;
     const int row = model_->addLine(std::move(line));
     view_->selectRow(row);
+    // Back from the line's dialog the clerk is on the new line: once the dialog has closed and
+    // the editor is active again, which would otherwise return to where the dialog was opened.
+    QTimer::singleShot(0, view_, [view = view_] { view->setFocus(Qt::OtherFocusReason); });
     return row;
 }
 

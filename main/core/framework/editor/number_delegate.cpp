@@ -1,7 +1,8 @@
 #include "main/core/framework/editor/number_delegate.h"
 
+#include "main/core/framework/editor/number_field.h"
+
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 
 using namespace Qt::StringLiterals;
 
@@ -18,11 +19,8 @@ QWidget* NumberDelegate::createEditor(QWidget* parent, const QStyleOptionViewIte
     auto* editor = new QLineEdit(parent);
     editor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     editor->setAccessibleName(index.model()->headerData(index.column(), Qt::Horizontal).toString());
-    // Twelve whole digits: more than any price or quantity, well inside the range of Money (the
-    // model refuses a product that would leave it).
-    const QString fraction = decimals_ > 0 ? u"(\\.\\d{0,%1})?"_s.arg(decimals_) : QString();
-    editor->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(u"-?\\d{1,12}%1"_s.arg(fraction)), editor));
+    // The model refuses a product that would leave the range of Money.
+    editor->setValidator(numberValidator(decimals_, NumberSign::Signed, editor));
     return editor;
 }
 

@@ -2,16 +2,18 @@
 
 #include "main/core/framework/editor/document_lines_model.h"
 #include "main/core/framework/editor/editor_fields.h"
+#include "main/core/framework/editor/number_field.h"
+#include "main/core/framework/window_keys.h"
 
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QShortcut>
 
 using namespace Qt::StringLiterals;
 
 namespace cl {
 
-PaymentFields::PaymentFields(PaymentCaptions captions, std::function<Money()> due, QWidget* window)
+PaymentFields::PaymentFields(PaymentCaptions captions, std::function<Money()> due, const FormContext& context,
+                             QWidget* window)
     : QObject(window)
     , captions_(std::move(captions))
     , dueOf_(std::move(due))
@@ -26,10 +28,10 @@ PaymentFields::PaymentFields(PaymentCaptions captions, std::function<Money()> du
     owe_->setObjectName(u"rb_arrearage"_s);
     waive_->setObjectName(u"rb_favourable"_s);
     owe_->setChecked(true);
+    makeNumberField(paid_, 2, NumberSign::Signed, context);
     connect(paid_, &QLineEdit::textChanged, this, &PaymentFields::update);
     connect(owe_, &QRadioButton::toggled, this, &PaymentFields::update);
-    connect(new QShortcut(QKeySequence(Qt::Key_F5), window), &QShortcut::activated, this,
-            &PaymentFields::focusPaid);
+    bindWindowKey(window, Qt::Key_F5, [this] { focusPaid(); });
 }
 
 Money PaymentFields::paid() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/money.h"
+#include "main/core/framework/form_context.h"
 #include "main/core/services/document_payment.h"
 
 #include <QObject>
@@ -27,11 +28,13 @@ struct PaymentCaptions {
 // The amount fields of a document that is paid at once: the amount due (read-only, the total of
 // the lines), the amount paid (F5), the rest (read-only) and what becomes of the rest — owed by
 // the debtor or waived by the creditor. The editor lays the fields out; this keeps them in step
-// with the lines, hands the split to the header and gives the window its key F5.
+// with the lines, hands the split to the header and gives the window its key F5. The amount paid
+// is a number field (negative on returns).
 class PaymentFields : public QObject {
     Q_OBJECT
 public:
-    PaymentFields(PaymentCaptions captions, std::function<Money()> due, QWidget* window);
+    PaymentFields(PaymentCaptions captions, std::function<Money()> due, const FormContext& context,
+                  QWidget* window);
 
     QLineEdit* dueBox() const { return due_; }
     QLineEdit* paidBox() const { return paid_; }

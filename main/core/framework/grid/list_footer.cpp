@@ -1,5 +1,6 @@
 #include "main/core/framework/grid/list_footer.h"
 
+#include <QAccessibleWidget>
 #include <QHeaderView>
 #include <QPainter>
 #include <QScrollBar>
@@ -7,11 +8,26 @@
 
 namespace cl {
 
+namespace {
+
+// The footer is a line of text to assistive technology, its texts as its name.
+QAccessibleInterface* footerAsText(const QString& className, QObject* object)
+{
+    if (className != QLatin1String(ListFooter::staticMetaObject.className()) || !object ||
+        !object->isWidgetType())
+        return nullptr;
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::StaticText);
+}
+
+} // namespace
+
 ListFooter::ListFooter(QTableView* grid, QWidget* parent)
     : QWidget(parent)
     , grid_(grid)
 {
     setObjectName(QStringLiteral("footer"));
+    static const bool asText = (QAccessible::installFactory(footerAsText), true);
+    Q_UNUSED(asText);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto repaint = [this] { update(); };
     connect(grid->horizontalHeader(), &QHeaderView::sectionResized, this, repaint);
@@ -24,6 +40,8 @@ void ListFooter::setTexts(const QHash<int, QString>& textByColumn, const QSet<in
     texts_ = textByColumn;
     rightAligned_ = rightAligned;
     update();
+    // Screen readers read the footer as text (it is painted, not made of labels).
+    setAccessibleName(spokenText());
 }
 
 QSize ListFooter::sizeHint() const
@@ -44,11 +62,42 @@ void ListFooter::paintEvent(QPaintEvent*)
     const QHeaderView* header = grid_->horizontalHeader();
     for (auto it = texts_.cbegin(); it != texts_.cend(); ++it) {
         if (header->isSectionHidden(it.key())) continue;
-        const QRect cell(origin + header->sectionViewportPosition(it.key()) + 3, 0,
-                         header->sectionSize(it.key()) - 6, height());
-        const Qt::Alignment side = rightAligned_.contains(it.key()) ? Qt::AlignRight : Qt::AlignLeft;
-        painter.drawText(cell, Qt::AlignVCenter | side, it.value());
+        const int left = header->sectionViewportPosition(it.key());
+        const bool right = rightAligned_.contains(it.key());
+        // A text that starts at the left may run on under the next columns without a text of
+        // their own (a long count, the cash figures).
+        int end = left + header->sectionSize(it.key());
+        if (!right) {
+            end = header->length() - header->offset();
+            for (int column = header->visualIndex(it.key()) + 1; column < header->count(); ++column) {
+                const int logical = header->logicalIndex(column);
+                if (texts_.contains(logical) && !header->isSectionHidden(logical)) {
+                    end = header->sectionViewportPosition(logical);
+                    break;
+                }
+            }
+        }
+        const QRect cell(origin + left + 3, 0, end - left - 6, height());
+        painter.drawText(cell, Qt::AlignVCenter | (right ? Qt::AlignRight : Qt::AlignLeft), it.value());
     }
+}
+
+QString ListFooter::spokenText() const
+{
+    // In the order of the columns, as the eye reads the row.
+    QStringList parts;
+    const QHeaderView* header = grid_->horizontalHeader();
+    for (int column = 0; column < header->count(); ++column) {
+        const int logical = header->logicalIndex(column);
+        if (texts_.contains(logical) && !header->isSectionHidden(logical)) {
+            const QString title =
+                grid_->model() ? grid_->model()->headerData(logical, Qt::Horizontal).toString() : QString();
+            const QString& text = texts_.value(logical);
+            // A count or a flow says what it is; a bare sum takes its column's title.
+            parts << (text.contains(u'：') || title.isEmpty() ? text : title + u'：' + text);
+        }
+    }
+    return parts.join(u'　');
 }
 
 } // namespace cl

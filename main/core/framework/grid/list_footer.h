@@ -18,6 +18,8 @@ public:
     // Sums sit right-aligned under their right-aligned numbers; other texts start at the left.
     void setTexts(const QHash<int, QString>& textByColumn, const QSet<int>& rightAligned = {});
     QString textOf(int column) const { return texts_.value(column); }
+    // The footer as a screen reader speaks it (its accessible name): "记录数：2　金额：10.00".
+    QString spokenText() const;
 
     QSize sizeHint() const override;
 

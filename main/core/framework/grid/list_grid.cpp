@@ -71,7 +71,8 @@ void ListGrid::showLoaded(const ListStatement& statement, LoadedList list, const
 
 void ListGrid::checkLayoutColumns() const
 {
-    for (const QString& column : layout_.sumColumns + QStringList{layout_.countColumn, layout_.idColumn})
+    for (const QString& column :
+         layout_.sumColumns + QStringList{layout_.countColumn, layout_.idColumn, layout_.flow.amountColumn})
         if (!column.isEmpty() && model_->columnIndex(column) < 0)
             throw std::invalid_argument("not a column of the grid: " + column.toStdString());
 }
@@ -118,7 +119,8 @@ void ListGrid::scheduleTotals()
         texts.insert(model_->columnIndex(layout_.countColumn), u"记录数：…"_s);
     footer_->setTexts(texts);
     // A grid without footer figures (a picker searching on every key) counts only when asked.
-    if (!layout_.countColumn.isEmpty() || !layout_.sumColumns.isEmpty()) countInBackground();
+    if (!layout_.countColumn.isEmpty() || !layout_.sumColumns.isEmpty() || !layout_.flow.isEmpty())
+        countInBackground();
 }
 
 void ListGrid::countInBackground()
@@ -126,9 +128,10 @@ void ListGrid::countInBackground()
     // Counting and summing a big list takes a while. A result for an older statement is dropped.
     const ListStatement listed = statement();
     const QStringList sums = layout_.sumColumns;
+    const MoneyFlow flow = layout_.flow;
     totalsJob_->start<ListTotals>(
         db_, u"list-totals"_s,
-        [listed, sums](JobContext& job) { return readListTotals(job.db(), listed, sums); },
+        [listed, sums, flow](JobContext& job) { return readListTotals(job.db(), listed, sums, flow); },
         {.done =
              [this](ListTotals totals) {
                  totalsDue_ = false;
@@ -152,7 +155,7 @@ void ListGrid::ensureTotals()
     totalsDue_ = false;
     totalsJob_->drop();
     try {
-        totals_ = readListTotals(db_, statement(), layout_.sumColumns);
+        totals_ = readListTotals(db_, statement(), layout_.sumColumns, layout_.flow);
     } catch (...) {
         const FailureText failure = describeCurrentFailure();
         emit failed(u"读取数据失败!"_s, failure.detail.isEmpty() ? failure.headline : failure.detail);
@@ -192,6 +195,36 @@ void ListGrid::selectRow(int listRow)
     view_->scrollTo(model_->index(row, column));
 }
 
+int ListGrid::fittedWidth(int column) const
+{
+    // The title, what the column's kind shows at its widest (a date, a sum of its decimals)
+    // and the values of the rows read so far, up to a width that leaves room for the others.
+    constexpr int kPadding = 16;
+    constexpr int kWidest = 320;
+    constexpr int kRowsMeasured = 100;
+    const QFontMetrics metrics = view_->fontMetrics();
+    int width = view_->horizontalHeader()->sectionSizeHint(column);
+    QString sample;
+    switch (model_->columnKind(column)) {
+    case CellKind::Date:
+        sample = u"0000-00-00"_s;
+        break;
+    case CellKind::DateTime:
+        sample = u"0000-00-00 00:00:00"_s;
+        break;
+    case CellKind::Decimal:
+        sample = u"-0000000."_s + QString(model_->columnDecimals(column), u'0');
+        break;
+    default:
+        break;
+    }
+    width = qMax(width, metrics.horizontalAdvance(sample) + kPadding);
+    for (int row = 0; row < qMin(model_->rowCount(), kRowsMeasured); ++row)
+        width =
+            qMax(width, metrics.horizontalAdvance(model_->index(row, column).data().toString()) + kPadding);
+    return qMin(width, kWidest);
+}
+
 void ListGrid::applyLayout()
 {
     for (int c = 0; c < model_->columnNames().size(); ++c) {
@@ -201,7 +234,8 @@ void ListGrid::applyLayout()
         int width = layout_.defaultWidth;
         for (auto it = layout_.widths.cbegin(); it != layout_.widths.cend(); ++it)
             if (it.key().compare(name, Qt::CaseInsensitive) == 0) width = it.value();
-        view_->setColumnWidth(c, width);
+        // The declared width is the least a column gets: a document number is never cut.
+        view_->setColumnWidth(c, qMax(width, fittedWidth(c)));
     }
 }
 
@@ -223,6 +257,13 @@ void ListGrid::showTotals()
         const int column = model_->columnIndex(layout_.sumColumns[i]);
         texts.insert(column, totals_.sums.value(i).toString(model_->columnDecimals(column)));
         sums << column;
+    }
+    if (!layout_.flow.isEmpty()) {
+        const int column = model_->columnIndex(layout_.flow.amountColumn);
+        const int decimals = model_->columnDecimals(column);
+        texts.insert(column, u"收入：%1　支出：%2　结余：%3"_s.arg(
+                                 totals_.moneyIn.toString(decimals), totals_.moneyOut.toString(decimals),
+                                 (totals_.moneyIn - totals_.moneyOut).toString(decimals)));
     }
     footer_->setTexts(texts, sums);
 }

@@ -21,6 +21,7 @@ struct GridLayout {
     int defaultWidth = 100;
     QString countColumn;                  // "记录数：N"
     QStringList sumColumns;               // "#.##"
+    MoneyFlow flow;                       // "收入 … 支出 … 结余 …" under its amount column
     QStringList hiddenColumns;            // beyond the id column
     QHash<QString, ColumnFormat> formats; // kinds and decimals declared by name
 };
@@ -79,6 +80,7 @@ signals:
 
 private:
     void applyLayout();
+    int fittedWidth(int column) const;
     void checkLayoutColumns() const;
     // Reads the rows above a window that a refresh opened deep in the list.
     void fetchAbove();

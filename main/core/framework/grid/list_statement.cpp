@@ -86,20 +86,53 @@ BoundSql keyedCountBefore(const ListStatement& statement, const QVariant& orderV
     return {wrapped(statement, u"COUNT(*)"_s) + u" WHERE "_s + condition, values};
 }
 
-ListTotals readListTotals(Database& db, const ListStatement& statement, const QStringList& sumColumns)
+namespace {
+
+// Whole 1/10000 units: summing them keeps SQLite's floating NUMERIC values exact; PostgreSQL gets
+// the same integer arithmetic, so both backends give the same figures.
+QString unitsOf(const QString& column)
 {
-    // Summing whole 1/10000 units keeps SQLite's floating NUMERIC values exact; PostgreSQL gets
-    // the same integer arithmetic, so both backends give the same figures.
+    return u"CAST(ROUND(list_rows.%1 * 10000) AS BIGINT)"_s.arg(SqlDialect::quoted(column));
+}
+
+Money unitsValue(const QSqlQuery& query, int index)
+{
+    return Money::fromUnits(query.value(index).isNull() ? 0 : query.value(index).toLongLong());
+}
+
+} // namespace
+
+ListTotals readListTotals(Database& db, const ListStatement& statement, const QStringList& sumColumns,
+                          const MoneyFlow& flow)
+{
     QString sql = u"SELECT COUNT(*)"_s;
     for (const QString& column : sumColumns)
-        sql += u", SUM(CAST(ROUND(list_rows.%1 * 10000) AS BIGINT))"_s.arg(SqlDialect::quoted(column));
+        sql += u", SUM("_s + unitsOf(column) + u")"_s;
+    QVariantList flowValues;
+    if (!flow.isEmpty()) {
+        // The amount as it moves the till: reversed on the rows that store what was paid out.
+        const auto moved = [&] {
+            return u"(CASE WHEN "_s +
+                   conditionSql(db.dialect(), flow.paidOut.columns, flow.paidOut, flowValues) + u" THEN -"_s +
+                   unitsOf(flow.amountColumn) + u" ELSE "_s + unitsOf(flow.amountColumn) + u" END)"_s;
+        };
+        for (const QString& side : {u" > 0"_s, u" < 0"_s}) {
+            sql += u", SUM(CASE WHEN "_s + moved() + side + u" THEN "_s;
+            sql += moved() + u" ELSE 0 END)"_s;
+        }
+    }
     sql += u" FROM ("_s + statement.sql + u") list_rows"_s;
-    QSqlQuery query = db.exec(sql, statement.values);
+    // The flow's values come before the statement's in the text.
+    QSqlQuery query = db.exec(sql, flowValues + statement.values);
     ListTotals totals;
     if (!query.next()) return totals;
     totals.count = query.value(0).toLongLong();
     for (int i = 0; i < sumColumns.size(); ++i)
-        totals.sums << Money::fromUnits(query.value(i + 1).isNull() ? 0 : query.value(i + 1).toLongLong());
+        totals.sums << unitsValue(query, i + 1);
+    if (!flow.isEmpty()) {
+        totals.moneyIn = unitsValue(query, int(sumColumns.size()) + 1);
+        totals.moneyOut = -unitsValue(query, int(sumColumns.size()) + 2);
+    }
     return totals;
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/database.h"
 #include "common/money.h"
+#include "main/core/framework/grid/column_condition.h"
 
 #include <QStringList>
 #include <QVariantList>
@@ -63,14 +64,28 @@ BoundSql keyedRows(const ListStatement& statement, KeyBound bound, const QVarian
 BoundSql keyedCountBefore(const ListStatement& statement, const QVariant& orderValue,
                           const QVariant& idValue);
 
+// Money in and money out of an amount column, for a footer that tells a cashier what came in, what
+// went out and what is left. A positive amount is money in and a negative one money out, except
+// on the rows that pass `paidOut`, whose amounts are stored as paid (a purchase payment of 100 is
+// money out, its return of -50 money in).
+struct MoneyFlow {
+    QString amountColumn;
+    ColumnCondition paidOut;
+
+    bool isEmpty() const { return amountColumn.isEmpty(); }
+};
+
 // The footer figures of a whole list, computed by the database over every row.
 struct ListTotals {
     qint64 count = 0;
     QList<Money> sums; // in the order of the columns asked for
+    Money moneyIn;     // with a money flow
+    Money moneyOut;    // a positive figure
 };
 
-// Counts the statement's rows and sums `sumColumns` (names of the statement's own columns, which
-// the caller has checked) exactly in 1/10000 units.
-ListTotals readListTotals(Database& db, const ListStatement& statement, const QStringList& sumColumns);
+// Counts the statement's rows and sums `sumColumns` and the money flow (names of the statement's
+// own columns, which the caller has checked) exactly in 1/10000 units.
+ListTotals readListTotals(Database& db, const ListStatement& statement, const QStringList& sumColumns,
+                          const MoneyFlow& flow = {});
 
 } // namespace cl

@@ -12,6 +12,10 @@ namespace cl {
 // of a ListDeclaration) with its caption, the columns it hides, the conditions it always applies, the columns
 // the search box searches and the type tree that narrows it. The picker widget owns the machinery.
 struct PickerDeclaration {
+    // A picker beside a document's lines has little room: its columns take the width of their
+    // titles and values unless declared.
+    PickerDeclaration() { list.defaultWidth = 0; }
+
     ListDeclaration list;
     QString captionText;
     QStringList chineseColumns;   // searched by text with a Chinese character (a name)

@@ -26,6 +26,7 @@ PickerDialog::PickerDialog(FormContext context, PickerDeclaration declared, QWid
     page->addLayout(buttons);
     resize(820, 520);
     setFocusProxy(picker_->searchBox());
+    picker_->ownSearchKey(this);
 
     connect(picker_, &PickerWidget::chosen, this, [this](const QVariantMap& row) {
         chosen_ = row;

@@ -5,6 +5,7 @@
 #include "main/core/framework/grid/paged_list_model.h"
 #include "main/core/framework/grid/ruled_table_view.h"
 #include "main/core/framework/picker/type_tree_view.h"
+#include "main/core/framework/window_keys.h"
 #include "main/core/services/failure_text.h"
 
 #include <QHBoxLayout>
@@ -12,7 +13,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QShortcut>
 #include <QSplitter>
 
 using namespace Qt::StringLiterals;
@@ -48,6 +48,8 @@ PickerWidget::PickerWidget(FormContext context, PickerDeclaration declared, QWid
     }
     splitter->addWidget(grid_);
     splitter->setStretchFactor(splitter->count() - 1, 1);
+    // The rows get the room, the type tree a narrow column beside them.
+    if (tree_) splitter->setSizes({150, 600});
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->addLayout(searchRow);
@@ -58,8 +60,6 @@ PickerWidget::PickerWidget(FormContext context, PickerDeclaration declared, QWid
     connect(grid_->view(), &QAbstractItemView::doubleClicked, this, &PickerWidget::chooseCurrent);
     connect(grid_, &ListGrid::failed, this,
             [this](const QString& headline, const QString& detail) { tell(headline, detail); });
-    // F3 anywhere in the window, as the caption tells.
-    new QShortcut(QKeySequence(Qt::Key_F3), this, this, &PickerWidget::focusSearch);
 }
 
 PickerWidget::~PickerWidget() = default;
@@ -128,6 +128,11 @@ bool PickerWidget::chooseCurrent()
     if (row.isEmpty()) return false;
     emit chosen(row);
     return true;
+}
+
+void PickerWidget::ownSearchKey(QWidget* window)
+{
+    bindWindowKey(window, Qt::Key_F3, [this] { focusSearch(); });
 }
 
 void PickerWidget::focusSearch()

@@ -34,6 +34,9 @@ public:
     // Every column of the current row by the view's column names; empty when there is none.
     QVariantMap currentValues() const;
     void focusSearch();
+    // F3 anywhere in `window` focuses the search box, as its caption tells; for windows whose
+    // own F3 does nothing else (an editor owns its F3 and leads it here itself).
+    void ownSearchKey(QWidget* window);
 
     QLineEdit* searchBox() const { return searchBox_; }
     TypeTreeView* typeTree() const { return tree_; }
