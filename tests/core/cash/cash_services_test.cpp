@@ -15,7 +15,6 @@ class AccountBookServiceTest : public cl::test::CashTest {};
 
 TEST_P(AccountBookServiceTest, TheTypeSignsTheAmountInTheBookAndInTheJournal)
 {
-    if (IsSkipped()) return;
     const struct {
         QString type;
         const char* typed;
@@ -38,7 +37,6 @@ TEST_P(AccountBookServiceTest, TheTypeSignsTheAmountInTheBookAndInTheJournal)
 
 TEST_P(AccountBookServiceTest, ABackDatedEntryKeepsItsDateWhileItsJournalRowIsDatedToday)
 {
-    if (IsSkipped()) return;
     AccountBookEntry e = newEntry(kExpenseText, "50");
     e.way = cl::SettlementWay::BankCard;
     service().add(e);
@@ -53,7 +51,6 @@ TEST_P(AccountBookServiceTest, ABackDatedEntryKeepsItsDateWhileItsJournalRowIsDa
 
 TEST_P(AccountBookServiceTest, DeletingReversesTheJournalRowOnceAndKeepsTheFirst)
 {
-    if (IsSkipped()) return;
     AccountBookEntry e = newEntry(kExpenseText, "50");
     service().add(e);
     service().remove(e.id);
@@ -80,7 +77,6 @@ TEST_P(AccountBookServiceTest, DeletingReversesTheJournalRowOnceAndKeepsTheFirst
 
 TEST_P(AccountBookServiceTest, ChangingTheAmountChangesItsJournalRowOnly)
 {
-    if (IsSkipped()) return;
     AccountBookEntry e = newEntry(kExpenseText, "50");
     service().add(e);
     AccountBookEntry other = newEntry(kIncomeText, "10");
@@ -102,7 +98,6 @@ TEST_P(AccountBookServiceTest, ChangingTheAmountChangesItsJournalRowOnly)
 
 TEST_P(AccountBookServiceTest, AChangeGivesAnEntryItsMissingJournalRowBack)
 {
-    if (IsSkipped()) return;
     AccountBookEntry e = newEntry(kExpenseText, "50");
     service().add(e);
     db().execute(u"DELETE FROM CashWater WHERE OriginalOrder = ?"_s, {e.order});
@@ -113,7 +108,6 @@ TEST_P(AccountBookServiceTest, AChangeGivesAnEntryItsMissingJournalRowBack)
 
 TEST_P(AccountBookServiceTest, AFailingJournalWriteStoresNothing)
 {
-    if (IsSkipped()) return;
     refuseWrites(u"CashWater"_s, u"INSERT"_s);
     AccountBookEntry e = newEntry(kExpenseText, "50");
     try {
@@ -129,7 +123,6 @@ TEST_P(AccountBookServiceTest, AFailingJournalWriteStoresNothing)
 
 TEST_P(AccountBookServiceTest, WithoutTheEditingRightNothingIsWritten)
 {
-    if (IsSkipped()) return;
     AccountBookEntry e = newEntry(kIncomeText, "5");
     service().add(e);
     logInWithoutRights();

@@ -46,7 +46,6 @@ protected:
 
 TEST_P(CashWindowTest, AnExpenseEnteredInTheBookIsListedNegativeAndDeletingItReversesTheJournal)
 {
-    if (IsSkipped()) return;
     cl::Tfrm_AccountBookView book(context);
     book.show();
     EXPECT_EQ(book.windowTitle(), u"日常账本"_s);
@@ -97,7 +96,6 @@ TEST_P(CashWindowTest, AnExpenseEnteredInTheBookIsListedNegativeAndDeletingItRev
 
 TEST_P(CashWindowTest, TheJournalShowsLiveRowsOfTheLastTenDays)
 {
-    if (IsSkipped()) return;
     const QDate today = QDate::fromString(cl::ProgramClock::todayText(), u"yyyy-MM-dd"_s);
     const struct {
         const char* id;
@@ -125,7 +123,6 @@ TEST_P(CashWindowTest, TheJournalShowsLiveRowsOfTheLastTenDays)
 
 TEST_P(CashWindowTest, TheJournalFooterTellsMoneyInMoneyOutAndTheBalanceOfTheRowsShown)
 {
-    if (IsSkipped()) return;
     const QString today = cl::ProgramClock::todayText() + u" 00:00:00"_s;
     const struct {
         const char* id;

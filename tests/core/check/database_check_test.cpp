@@ -46,7 +46,6 @@ protected:
 
 TEST_P(DatabaseCheckTest, AGeneratedShopHasEveryKindOfDocumentAndNoDifference)
 {
-    if (IsSkipped()) return;
     const cl::demo::DemoTotals totals = generate(db(), 1);
     EXPECT_EQ(totals.goods, 12);
     EXPECT_EQ(totals.clients, 6);
@@ -72,7 +71,6 @@ TEST_P(DatabaseCheckTest, AGeneratedShopHasEveryKindOfDocumentAndNoDifference)
 
 TEST_P(DatabaseCheckTest, EveryBrokenRowIsFoundWithTheRowsInvolved)
 {
-    if (IsSkipped()) return;
     generate(db(), 2);
     const QString batch = first(u"SELECT MIN(stockid) FROM stock"_s);
     const QString goods = first(u"SELECT goodsid FROM stock WHERE stockid = '"_s + batch + u"'"_s);
@@ -183,7 +181,6 @@ TEST_P(DatabaseCheckTest, EveryBrokenRowIsFoundWithTheRowsInvolved)
 
 TEST_P(DatabaseCheckTest, TheCheckReadsOneSnapshotWritesNothingAndKeepsNoWriterWaiting)
 {
-    if (IsSkipped()) return;
     std::unique_ptr<cl::Database> other = scratch().connect(u"other"_s);
     {
         cl::ReadSnapshot snapshot(db());
@@ -200,7 +197,6 @@ TEST_P(DatabaseCheckTest, TheCheckReadsOneSnapshotWritesNothingAndKeepsNoWriterW
 
 TEST_P(DatabaseCheckTest, OneSeedMakesTheSameShop)
 {
-    if (IsSkipped()) return;
     // Numbers, goods, quantities, targets, parties, amounts and plates, as each shop holds them.
     const QStringList statements{
         u"SELECT h.flittingorder, l.goodsname, l.flittingnumber, l.flittinginstorage FROM flittingprimary h "

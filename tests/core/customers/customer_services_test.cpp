@@ -18,7 +18,6 @@ class ClientServiceTest : public cl::test::CustomerTest {};
 
 TEST_P(ClientServiceTest, AddedClientHasInitialsJournalRowAndNotice)
 {
-    if (IsSkipped()) return;
     const QString id = addClient(u" 长安汽车 "_s, u"13800000000"_s);
     ASSERT_TRUE(id.startsWith(u"KH"_s));
     EXPECT_EQ(text(u"SELECT clientname || '|' || py || '|' || operate || '|' || cellphone FROM client "
@@ -33,7 +32,6 @@ TEST_P(ClientServiceTest, AddedClientHasInitialsJournalRowAndNotice)
 
 TEST_P(ClientServiceTest, NamesAreUniqueAmongLiveClientsOnly)
 {
-    if (IsSkipped()) return;
     addClient(u"张三"_s);
     const QString voided = addClient(u"李四"_s);
     db().execute(u"UPDATE client SET defeasance = '√' WHERE clientid = ?"_s, {voided});
@@ -65,7 +63,6 @@ TEST_P(ClientServiceTest, NamesAreUniqueAmongLiveClientsOnly)
 
 TEST_P(ClientServiceTest, RenameKeepsVehiclesAndDocuments)
 {
-    if (IsSkipped()) return;
     Vehicle car = newVehicle(u"苏A12345"_s);
     ASSERT_TRUE(vehicles().add(car, owner(u"张三"_s)).saved());
     db().execute(u"INSERT INTO entrust (entrustid, entrustorder, carcode) VALUES ('E1', 'WTD20260105-001', "
@@ -90,7 +87,6 @@ TEST_P(ClientServiceTest, RenameKeepsVehiclesAndDocuments)
 
 TEST_P(ClientServiceTest, FailedSaveIsThrownJournalledAndNotAnnounced)
 {
-    if (IsSkipped()) return;
     refuseWrites(u"client"_s, u"INSERT"_s);
     Client client;
     client.name = u"张三"_s;
@@ -106,7 +102,6 @@ TEST_P(ClientServiceTest, FailedSaveIsThrownJournalledAndNotAnnounced)
 
 TEST_P(ClientServiceTest, SavesCheckTheirRightsThemselves)
 {
-    if (IsSkipped()) return;
     db().execute(u"UPDATE operatemanage SET p_client_edit = 0, p_cararchive_edit = 0, p_smssend_edit = 0"_s);
     Client client = owner(u"张三"_s, u"13800000000"_s);
     EXPECT_THROW(clients().add(client), cl::RightRefused);
@@ -123,7 +118,6 @@ TEST_P(ClientServiceTest, SavesCheckTheirRightsThemselves)
 
 TEST_P(ClientServiceTest, AddressBookExportSkipsUntickedAndBlankNumbers)
 {
-    if (IsSkipped()) return;
     addClient(u"张三"_s, u" 13800000001 "_s);
     addClient(u"李四"_s, u"  "_s);
     addClient(u"王五"_s, u"13800000003"_s);
@@ -145,7 +139,6 @@ class VehicleServiceTest : public cl::test::CustomerTest {};
 
 TEST_P(VehicleServiceTest, NewVehicleMakesItsOwnerInTheSameTransaction)
 {
-    if (IsSkipped()) return;
     Vehicle car = newVehicle(u" 渝A12345 "_s);
     car.carcolor = u"白色"_s;
     const VehicleSave saved = vehicles().add(car, owner(u" 长安汽车 "_s, u"13800000000"_s));
@@ -168,7 +161,6 @@ TEST_P(VehicleServiceTest, NewVehicleMakesItsOwnerInTheSameTransaction)
 
 TEST_P(VehicleServiceTest, RequiredFieldsAndPlateLengthInGbkBytes)
 {
-    if (IsSkipped()) return;
     const QString incomplete = u"填写不完整,红色标注必须填写 "_s;
     const QString tooShort = u"车牌号码填写不完整，不能保存！"_s;
     struct Case {
@@ -200,7 +192,6 @@ TEST_P(VehicleServiceTest, RequiredFieldsAndPlateLengthInGbkBytes)
 
 TEST_P(VehicleServiceTest, TakenPlateIsRefusedAndVoidedOneIsRestored)
 {
-    if (IsSkipped()) return;
     Vehicle first = newVehicle(u"苏A12345"_s);
     ASSERT_TRUE(vehicles().add(first, owner(u"张三"_s)).saved());
     Vehicle again = newVehicle(u"苏A12345"_s);
@@ -225,7 +216,6 @@ TEST_P(VehicleServiceTest, TakenPlateIsRefusedAndVoidedOneIsRestored)
 
 TEST_P(VehicleServiceTest, OwnerIsALiveClientNeverAVoidedOne)
 {
-    if (IsSkipped()) return;
     const QString voided = addClient(u"王五"_s, u"111"_s);
     db().execute(u"UPDATE client SET defeasance = '√' WHERE clientid = ?"_s, {voided});
     EXPECT_FALSE(vehicles().ownerNamed(u"王五"_s));
@@ -250,7 +240,6 @@ TEST_P(VehicleServiceTest, OwnerIsALiveClientNeverAVoidedOne)
 
 TEST_P(VehicleServiceTest, ChangeKeepsThePlate)
 {
-    if (IsSkipped()) return;
     Vehicle car = newVehicle(u"苏A12345"_s);
     ASSERT_TRUE(vehicles().add(car, owner(u"张三"_s)).saved());
     Vehicle changed = *vehicles().load(car.id);
@@ -269,7 +258,6 @@ TEST_P(VehicleServiceTest, ChangeKeepsThePlate)
 
 TEST_P(VehicleServiceTest, FailedSaveRollsBackTheOwnerToo)
 {
-    if (IsSkipped()) return;
     refuseWrites(u"cararchive"_s, u"INSERT"_s);
     Vehicle car = newVehicle(u"苏A12345"_s);
     EXPECT_THROW(vehicles().add(car, owner(u"张三"_s)), cl::DbError);
@@ -286,7 +274,6 @@ TEST_P(VehicleServiceTest, FailedSaveRollsBackTheOwnerToo)
 // unique index refuses the second row, and the user is told as if the check had found it.
 TEST_P(VehicleServiceTest, DuplicatePlateFromTwoConnections)
 {
-    if (IsSkipped()) return;
     std::promise<void> inserted;
     std::promise<void> done;
     std::thread other([&] {

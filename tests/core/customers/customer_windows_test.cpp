@@ -75,7 +75,6 @@ protected:
 
 TEST_P(CustomerWindowTest, SearchesFindNamesByChineseOrInitialsInAnyCase)
 {
-    if (IsSkipped()) return;
     addClient(u"长安汽车"_s);
     addClient(u"张三"_s);
     addClient(u"李四"_s);
@@ -106,7 +105,6 @@ TEST_P(CustomerWindowTest, SearchesFindNamesByChineseOrInitialsInAnyCase)
 
 TEST_P(CustomerWindowTest, FailedClientSaveKeepsTheEditorOpen)
 {
-    if (IsSkipped()) return;
     cl::Tfrm_clientedit editor(context, {});
     editor.setMode(EditWindow::Mode::Add);
     editor.show();
@@ -137,7 +135,6 @@ TEST_P(CustomerWindowTest, FailedClientSaveKeepsTheEditorOpen)
 
 TEST_P(CustomerWindowTest, VehicleEditorTellsSuccessOnlyAfterTheCommit)
 {
-    if (IsSkipped()) return;
     cl::Tfrm_cararchiveedit editor(context, {});
     editor.setMode(EditWindow::Mode::Add);
     editor.show();
@@ -165,7 +162,6 @@ TEST_P(CustomerWindowTest, VehicleEditorTellsSuccessOnlyAfterTheCommit)
 
 TEST_P(CustomerWindowTest, OwnerFieldsShowTheLiveClientOfTheName)
 {
-    if (IsSkipped()) return;
     addClient(u"王五"_s, u"222"_s);
     const QString voided = addClient(u"赵六"_s, u"111"_s);
     db().execute(u"UPDATE client SET defeasance = '√' WHERE clientid = ?"_s, {voided});
@@ -187,7 +183,6 @@ TEST_P(CustomerWindowTest, OwnerFieldsShowTheLiveClientOfTheName)
 
 TEST_P(CustomerWindowTest, VoidedPlateIsRestoredOnlyWhenTheUserAgrees)
 {
-    if (IsSkipped()) return;
     cl::Vehicle car = newVehicle(u"苏A12345"_s);
     ASSERT_TRUE(vehicles().add(car, owner(u"张三"_s)).saved());
     db().execute(u"UPDATE cararchive SET defeasance = '√'"_s);
@@ -214,7 +209,6 @@ TEST_P(CustomerWindowTest, VoidedPlateIsRestoredOnlyWhenTheUserAgrees)
 
 TEST_P(CustomerWindowTest, VehicleListSearchesAsTypedAndSaysWhenTheTextIsEmpty)
 {
-    if (IsSkipped()) return;
     for (const QString& plate : {u"苏A11111"_s, u"苏B22222"_s}) {
         cl::Vehicle car = newVehicle(plate);
         ASSERT_TRUE(vehicles().add(car, owner(u"张三"_s)).saved());
@@ -234,7 +228,6 @@ TEST_P(CustomerWindowTest, VehicleListSearchesAsTypedAndSaysWhenTheTextIsEmpty)
 
 TEST_P(CustomerWindowTest, MenuCommandsOpenTheListsWithTheirCaptions)
 {
-    if (IsSkipped()) return;
     cl::CommandCatalogue catalogue = cl::CommandCatalogue::standard();
     cl::registerCustomerCommands(catalogue);
     cl::CommandEnvironment env;
@@ -256,7 +249,6 @@ TEST_P(CustomerWindowTest, MenuCommandsOpenTheListsWithTheirCaptions)
 
 TEST_P(CustomerWindowTest, AddressBookExportsTheTickedClientsWithAMobileNumber)
 {
-    if (IsSkipped()) return;
     addClient(u"张三"_s, u"13800000001"_s);
     addClient(u"李四"_s, u" "_s);
     addClient(u"王五"_s, u"13800000003"_s);
@@ -292,7 +284,6 @@ TEST_P(CustomerWindowTest, AddressBookExportsTheTickedClientsWithAMobileNumber)
 
 TEST_P(CustomerWindowTest, ClientListPrintsItsRowsWithTheClientForm)
 {
-    if (IsSkipped()) return;
     QList<std::pair<QString, cl::ReportData>> printed;
     context.printPreview = [&printed](const QString& file, const cl::ReportData& data, QWidget*) {
         printed.append({file, data});
@@ -331,7 +322,6 @@ TEST_P(CustomerWindowTest, ClientListPrintsItsRowsWithTheClientForm)
 
 TEST_P(CustomerWindowTest, ChosenClientBecomesTheVehicleOwner)
 {
-    if (IsSkipped()) return;
     addClient(u"张三"_s, u"13800000001"_s);
     addClient(u"李四"_s, u"13800000002"_s);
     QStringList chooserTitles;

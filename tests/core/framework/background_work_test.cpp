@@ -104,7 +104,6 @@ protected:
 
 TEST_P(BackgroundWorkTest, ExportWritesEveryRowInListOrderAcrossChunkBorders)
 {
-    if (IsSkipped()) return;
     addRowsWithEqualKeys();
     QWidget host;
     cl::ListGrid* grid = openGrid(host, byDocumentNumber().all());
@@ -138,7 +137,6 @@ TEST_P(BackgroundWorkTest, ExportWritesEveryRowInListOrderAcrossChunkBorders)
 
 TEST_P(BackgroundWorkTest, CancelledExportLeavesNoFileAndReportsNothing)
 {
-    if (IsSkipped()) return;
     addRowsWithEqualKeys();
     QWidget host;
     cl::ListGrid* grid = openGrid(host, byDocumentNumber().all());
@@ -167,7 +165,6 @@ TEST_P(BackgroundWorkTest, CancelledExportLeavesNoFileAndReportsNothing)
 // for the footer, the count would be there.
 TEST_P(BackgroundWorkTest, FooterFailureOfTheWorkerIsReportedNotRetriedOnTheWindowsConnection)
 {
-    if (IsSkipped()) return;
     addCash(u"C1"_s, u"1.50"_s);
     addCash(u"C2"_s, u"2.50"_s);
     db().execute(u"CREATE TEMP VIEW cash_here AS SELECT * FROM CashWater_st"_s);
@@ -193,7 +190,6 @@ TEST_P(BackgroundWorkTest, FooterFailureOfTheWorkerIsReportedNotRetriedOnTheWind
 
 TEST_P(BackgroundWorkTest, ReportShowsOnlyTheResultOfItsLatestRun)
 {
-    if (IsSkipped()) return;
     addCash(u"C1"_s, u"12.35"_s, u"O'Brien's car"_s);
     addCash(u"C2"_s, u"0.10"_s, u"tyres"_s);
     addCash(u"C3"_s, u"0.20"_s, u"o'brien again"_s);
@@ -238,7 +234,6 @@ TEST_P(BackgroundWorkTest, ReportShowsOnlyTheResultOfItsLatestRun)
 // As with the footer: a view only the window's connection sees makes the worker fail.
 TEST_P(BackgroundWorkTest, ReportFailureIsToldAndTheQueryCanRunAgain)
 {
-    if (IsSkipped()) return;
     addCash(u"C1"_s, u"1"_s, u"x"_s);
     db().execute(u"CREATE TEMP VIEW cash_here AS SELECT * FROM CashWater_st"_s);
     FilteredCashReport report(context);

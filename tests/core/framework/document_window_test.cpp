@@ -93,7 +93,6 @@ protected:
 
 TEST_P(DocumentEditorTest, SavedDocumentReopensWithItsHeaderLinesAndTotals)
 {
-    if (IsSkipped()) return;
     auto window = shownEditor();
     QLineEdit quickSearch;
     window->setPicker(&quickSearch, &quickSearch);
@@ -155,7 +154,6 @@ TEST_P(DocumentEditorTest, SavedDocumentReopensWithItsHeaderLinesAndTotals)
 
 TEST_P(DocumentEditorTest, ClosingAsksOnlyWhenSomethingChanged)
 {
-    if (IsSkipped()) return;
     const struct {
         const char* change;
         std::function<void(cl::test::SampleEditor&)> apply;
@@ -199,7 +197,6 @@ TEST_P(DocumentEditorTest, ClosingAsksOnlyWhenSomethingChanged)
 
 TEST_P(DocumentEditorTest, EscOnAChangedDocumentSavesDiscardsOrStays)
 {
-    if (IsSkipped()) return;
     const struct {
         Reply answer;
         bool closes;
@@ -225,7 +222,6 @@ TEST_P(DocumentEditorTest, EscOnAChangedDocumentSavesDiscardsOrStays)
 
 TEST_P(DocumentEditorTest, FailedSaveKeepsTheEditorAsItWasAndStoresNothing)
 {
-    if (IsSkipped()) return;
     const struct {
         const char* failure;
         const char16_t* badQuantity;
@@ -272,7 +268,6 @@ TEST_P(DocumentEditorTest, FailedSaveKeepsTheEditorAsItWasAndStoresNothing)
 
 TEST_P(DocumentEditorTest, ServiceRefusesAnOperatorWithoutTheRightAndWritesNothing)
 {
-    if (IsSkipped()) return;
     cl::CurrentOperator::set({u"NOBODY"_s, u"无权限"_s});
     cl::test::SampleService service(db(), *catalog);
     cl::Document document;
@@ -305,7 +300,6 @@ TEST_P(DocumentEditorTest, ServiceRefusesAnOperatorWithoutTheRightAndWritesNothi
 
 TEST_P(DocumentEditorTest, PostedOrVoidedDocumentsAreReadOnly)
 {
-    if (IsSkipped()) return;
     const struct {
         const char* state;
         const char16_t* voidStatement; // null: posted with F4

@@ -140,7 +140,6 @@ protected:
 
 TEST_P(ListDeclarationTest, DeclarationShapesTheStatementTheGridAndThePanel)
 {
-    if (IsSkipped()) return;
     addRow(u"A"_s, today, 0, u"cash today"_s);
     addRow(u"B"_s, today, 1, u"card today"_s);
     addRow(u"C"_s, lastMonth, 0, u"cash last month"_s);
@@ -185,7 +184,6 @@ TEST_P(ListDeclarationTest, DeclarationShapesTheStatementTheGridAndThePanel)
 
 TEST_P(ListDeclarationTest, DeleteAsksVoidsThroughTheServiceAnnouncesAndReadsAgain)
 {
-    if (IsSkipped()) return;
     addRow(u"A"_s, today, 0, u"first"_s);
     addRow(u"B"_s, today, 0, u"second"_s);
     addRow(u"K"_s, today, 0, u"opening"_s, 6);
@@ -219,7 +217,6 @@ TEST_P(ListDeclarationTest, DeleteAsksVoidsThroughTheServiceAnnouncesAndReadsAga
 
 TEST_P(ListDeclarationTest, VoidingServiceRefusesAnOperatorWithoutTheRight)
 {
-    if (IsSkipped()) return;
     addRow(u"A"_s, today, 0, u"first"_s);
     cl::CurrentOperator::set({u"NOBODY"_s, u"无权限"_s});
     cl::RecordVoiding voiding(db(), *catalog);
@@ -247,7 +244,6 @@ TEST_P(ListDeclarationTest, VoidingServiceRefusesAnOperatorWithoutTheRight)
 
 TEST_P(ListDeclarationTest, EditorsOpenInTheirModeAndTheListReadsWhatTheySaved)
 {
-    if (IsSkipped()) return;
     addRow(u"A"_s, today, 0, u"first"_s);
     CashPaidList list(context);
     list.show(); // the double click needs the laid-out grid
@@ -277,7 +273,6 @@ TEST_P(ListDeclarationTest, EditorsOpenInTheirModeAndTheListReadsWhatTheySaved)
 
 TEST_P(ListDeclarationTest, PrintHandsTheListsRowsAsShownToTheDeclaredTemplate)
 {
-    if (IsSkipped()) return;
     CashPaidList list(context);
     list.openList();
     auto* print = list.findChild<QAction*>(u"print_report"_s);

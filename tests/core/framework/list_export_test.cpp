@@ -40,7 +40,6 @@ protected:
 
 TEST_P(ListExportTest, CsvHoldsCaptionsTheGridsTextsAndTheFooter)
 {
-    if (IsSkipped()) return;
     EXPECT_EQ(exportTo(u"cash.csv"_s, cl::ExportFormat::Csv), 3);
     QFile file(dir.filePath(u"cash.csv"_s));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -57,7 +56,6 @@ TEST_P(ListExportTest, CsvHoldsCaptionsTheGridsTextsAndTheFooter)
 
 TEST_P(ListExportTest, WorkbookWritesNumbersWithTheColumnsDecimalsAndAFooterRow)
 {
-    if (IsSkipped()) return;
     EXPECT_EQ(exportTo(u"cash.xlsx"_s, cl::ExportFormat::Xlsx), 3);
     const QString path = dir.filePath(u"cash.xlsx"_s);
     const QString sheet = QString::fromUtf8(cl::test::readZipMember(path, "xl/worksheets/sheet1.xml"));

@@ -22,7 +22,6 @@ protected:
 
 TEST_P(ListQueryTest, FooterCountsLiveRowsAndSumsMoneyExactly)
 {
-    if (IsSkipped()) return;
     addCash(u"C1"_s, u"12.35"_s);
     addCash(u"C2"_s, u"0.10"_s);
     addCash(u"C3"_s, u"0.20"_s);
@@ -40,7 +39,6 @@ TEST_P(ListQueryTest, FooterCountsLiveRowsAndSumsMoneyExactly)
 
 TEST_P(ListQueryTest, SearchBindsTheValueAndKeepsNewestFirst)
 {
-    if (IsSkipped()) return;
     addCash(u"C1"_s, u"1"_s, u"O'Brien's car"_s);
     addCash(u"C2"_s, u"2"_s, u"o'brien again"_s);
     addCash(u"C3"_s, u"3"_s, u"other"_s);
@@ -69,7 +67,6 @@ TEST_P(ListQueryTest, SearchBindsTheValueAndKeepsNewestFirst)
 
 TEST_P(ListQueryTest, RefusesNamesThatAreNotTheGridsOwn)
 {
-    if (IsSkipped()) return;
     const ListQuery query = cashQuery();
     EXPECT_FALSE(query.searchFields().contains(u"作废"_s));
     EXPECT_TRUE(query.searchFields().contains(u"备注"_s));
@@ -84,7 +81,6 @@ TEST_P(ListQueryTest, RefusesNamesThatAreNotTheGridsOwn)
 
 TEST_P(ListQueryTest, ComparesTwoColumnsOnlyWhenBothAreTheGridsOwn)
 {
-    if (IsSkipped()) return;
     db().execute(
         u"INSERT INTO goods (goodsid, goodsname, stocklower, defeasance) VALUES ('G1', 'a', 3, '')"_s);
     for (const auto& [id, quantity] : {std::pair{u"K1"_s, 2}, std::pair{u"K2"_s, 3}, std::pair{u"K3"_s, 4}})
@@ -102,7 +98,6 @@ TEST_P(ListQueryTest, ComparesTwoColumnsOnlyWhenBothAreTheGridsOwn)
 
 TEST_P(ListQueryTest, ModelFetchesOnlyTheFirstChunkOfABigList)
 {
-    if (IsSkipped()) return;
     generateCash(100000);
     const ListQuery query = cashQuery();
     cl::PagedListModel model(db(), 200);
@@ -119,7 +114,6 @@ TEST_P(ListQueryTest, ModelFetchesOnlyTheFirstChunkOfABigList)
 
 TEST_P(ListQueryTest, ModelPassesTheItemModelChecksAndStopsAtTheEnd)
 {
-    if (IsSkipped()) return;
     for (int i = 1; i <= 7; ++i)
         addCash(u"C%1"_s.arg(i), u"1"_s);
     cl::PagedListModel model(db(), 3);
@@ -182,7 +176,6 @@ protected:
 
 TEST_P(KeyedListTest, EqualSortValuesNeitherRepeatNorSkipAcrossChunks)
 {
-    if (IsSkipped()) return;
     addTiedRows();
     cl::PagedListModel model(db(), 7);
     model.open(byRemark().all());
@@ -200,7 +193,6 @@ TEST_P(KeyedListTest, EqualSortValuesNeitherRepeatNorSkipAcrossChunks)
 
 TEST_P(KeyedListTest, ALongSearchedTextReadsItsFewRowsInChunksNewestFirst)
 {
-    if (IsSkipped()) return;
     QStringList expected;
     for (int i = 100; i < 160; ++i) {
         addRemarked(u"C%1"_s.arg(i), i % 2 == 0 ? u"机油滤清器"_s : u"空气滤清器"_s);
@@ -215,7 +207,6 @@ TEST_P(KeyedListTest, ALongSearchedTextReadsItsFewRowsInChunksNewestFirst)
 
 TEST_P(KeyedListTest, RowsSavedElsewhereBetweenChunksShiftNothing)
 {
-    if (IsSkipped()) return;
     addTiedRows();
     cl::PagedListModel model(db(), 7);
     model.open(byRemark().all());
@@ -240,7 +231,6 @@ TEST_P(KeyedListTest, RowsSavedElsewhereBetweenChunksShiftNothing)
 
 TEST_P(KeyedListTest, ReturnsDeepIntoTheListInFewQueriesAndScrollsBothWays)
 {
-    if (IsSkipped()) return;
     addTiedRows();
     cl::PagedListModel model(db(), 7);
     model.open(byRemark().all());
@@ -270,7 +260,6 @@ TEST_P(KeyedListTest, ReturnsDeepIntoTheListInFewQueriesAndScrollsBothWays)
 
 TEST_P(KeyedListTest, AscendingOrderPutsTheNullsLast)
 {
-    if (IsSkipped()) return;
     addRemarked(u"C1"_s, u"b"_s);
     addRemarked(u"C2"_s, QVariant());
     addRemarked(u"C3"_s, u"a"_s);

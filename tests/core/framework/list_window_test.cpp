@@ -109,7 +109,6 @@ protected:
 
 TEST_P(ListWindowTest, ShowsLiveRowsWithFooterAndSearchPanel)
 {
-    if (IsSkipped()) return;
     addSample();
     CashList list(context);
     list.openList();
@@ -146,7 +145,6 @@ TEST_P(ListWindowTest, ShowsLiveRowsWithFooterAndSearchPanel)
 
 TEST_P(ListWindowTest, EnterInTheValueBoxSearchesWithTheValueBound)
 {
-    if (IsSkipped()) return;
     addSample();
     CashList list(context);
     list.show();
@@ -167,7 +165,6 @@ TEST_P(ListWindowTest, EnterInTheValueBoxSearchesWithTheValueBound)
 
 TEST_P(ListWindowTest, EditCommandsRunOnlyWithTheEditRight)
 {
-    if (IsSkipped()) return;
     addSample();
     CashList list(context);
     list.openList();
@@ -189,7 +186,6 @@ TEST_P(ListWindowTest, EditCommandsRunOnlyWithTheEditRight)
 
 TEST_P(ListWindowTest, ExcelNeedsTheRightAndRowsAndWritesEveryRow)
 {
-    if (IsSkipped()) return;
     addSample();
     CashList list(context);
     list.openList();
@@ -230,7 +226,6 @@ TEST_P(ListWindowTest, ExcelNeedsTheRightAndRowsAndWritesEveryRow)
 
 TEST_P(ListWindowTest, RefreshReturnsToTheRememberedRow)
 {
-    if (IsSkipped()) return;
     for (int i = 1; i <= 7; ++i)
         addCash(u"C%1"_s.arg(i), u"1"_s, u"r%1"_s.arg(i));
     CashList list(context);
@@ -293,7 +288,6 @@ TEST_P(ListWindowTest, EachListReturnsToItsOwnRow)
 // Another workstation saved: its notice makes the open list read itself again at the same row.
 TEST_P(ListWindowTest, ANoticeReadsTheOpenListAgainAtItsRow)
 {
-    if (IsSkipped()) return;
     for (int i = 1; i <= 4; ++i)
         addCash(u"C%1"_s.arg(i), u"1"_s, u"r%1"_s.arg(i));
     CashList list(context);
@@ -316,7 +310,6 @@ TEST_P(ListWindowTest, ANoticeReadsTheOpenListAgainAtItsRow)
 // before it, and the view can scroll up from there.
 TEST_P(ListWindowTest, RefreshDeepInTheListReadsOnlyAroundTheRememberedRecord)
 {
-    if (IsSkipped()) return;
     generateCash(1000); // C10000001..C10001000, newest first
     CashList list(context);
     list.resize(900, 560);
@@ -344,7 +337,6 @@ TEST_P(ListWindowTest, RefreshDeepInTheListReadsOnlyAroundTheRememberedRecord)
 
 TEST_P(ListWindowTest, BigListShowsItsFirstChunkAndTheTrueCount)
 {
-    if (IsSkipped()) return;
     generateCash(100000);
     CashList list(context);
     list.openList();
@@ -364,7 +356,6 @@ TEST_P(ListWindowTest, BigListShowsItsFirstChunkAndTheTrueCount)
 
 TEST_P(ListWindowTest, ReportWindowQueriesIntoItsGridAndGuardsExcel)
 {
-    if (IsSkipped()) return;
     addSample();
     CashReport report(context);
     report.show();
@@ -388,7 +379,6 @@ TEST_P(ListWindowTest, ReportWindowQueriesIntoItsGridAndGuardsExcel)
 
 TEST_P(ListWindowTest, ReportWindowPrintsItsRowsAndDatesWithTheFormItNames)
 {
-    if (IsSkipped()) return;
     addSample();
     QList<std::pair<QString, cl::ReportData>> printed, designed;
     context.printPreview = [&](const QString& file, const cl::ReportData& data, QWidget*) {

@@ -86,7 +86,6 @@ protected:
 
 TEST_P(PickerTest, SearchLooksInTheNameForChineseTextElseInThePinyinCode)
 {
-    if (IsSkipped()) return;
     addSample();
     cl::PickerWidget picker(context, cl::goodsPicker());
     picker.open();
@@ -114,7 +113,6 @@ TEST_P(PickerTest, SearchLooksInTheNameForChineseTextElseInThePinyinCode)
 
 TEST_P(PickerTest, TypeClickListsTheTypeAndItsSubtypesOnly)
 {
-    if (IsSkipped()) return;
     addSample();
     addType(6, 99, u"Z9"_s, u"旧类型"_s); // its parent was deleted
     cl::PickerWidget picker(context, cl::goodsPicker());
@@ -153,7 +151,6 @@ TEST_P(PickerTest, TypeClickListsTheTypeAndItsSubtypesOnly)
 
 TEST_P(PickerTest, EnterInTheSearchBoxOrADoubleClickChoosesTheCurrentRow)
 {
-    if (IsSkipped()) return;
     addSample();
     cl::PickerDialog dialog(context, cl::goodsPicker());
     dialog.show();
@@ -199,7 +196,6 @@ TEST_P(PickerTest, EnterInTheSearchBoxOrADoubleClickChoosesTheCurrentRow)
 
 TEST_P(PickerTest, StockPickerKeepsItsLocationAndBatchesInStock)
 {
-    if (IsSkipped()) return;
     addSample();
     for (const auto& [id, goods, storage, number] :
          {std::tuple{u"S1"_s, u"G1"_s, u"一号库"_s, 5}, std::tuple{u"S2"_s, u"G1"_s, u"一号库"_s, 0},
@@ -228,7 +224,6 @@ TEST_P(PickerTest, StockPickerKeepsItsLocationAndBatchesInStock)
 
 TEST_P(PickerTest, EveryReadyMadePickerOpensOnItsView)
 {
-    if (IsSkipped()) return;
     for (const cl::PickerDeclaration& declared :
          {cl::goodsPicker(), cl::stockBatchPicker(u"一号库"_s, true), cl::repairItemPicker(u"轿车"_s),
           cl::clientPicker(), cl::vehiclePicker(), cl::supplierPicker(), cl::employeePicker()}) {
@@ -246,7 +241,6 @@ TEST_P(PickerTest, EveryReadyMadePickerOpensOnItsView)
 
 TEST_P(PickerTest, LookupComboListsTheValuesOfItsColumn)
 {
-    if (IsSkipped()) return;
     int next = 0;
     for (const auto& [column, value] :
          {std::pair{u"unit"_s, u"个"_s}, std::pair{u"brand"_s, u"博世"_s}, std::pair{u"unit"_s, u"升"_s},

@@ -71,7 +71,6 @@ protected:
 
 TEST_P(ExternalGoodsTest, NewArticleGetsAFullCatalogueRowAndIsReusedAfterwards)
 {
-    if (IsSkipped()) return;
     const auto first = ask();
     ASSERT_TRUE(first);
     EXPECT_EQ(messages, QStringList{u"您所添加的外部货品在货品资料中没有,程序已自动添加,请稍后完善资料!"_s});
@@ -99,7 +98,6 @@ TEST_P(ExternalGoodsTest, NewArticleGetsAFullCatalogueRowAndIsReusedAfterwards)
 
 TEST_P(ExternalGoodsTest, RefusedWhenNotAllowedAndAFailedInsertAddsNoLine)
 {
-    if (IsSkipped()) return;
     db().execute(u"UPDATE defaultvalue SET externalgoodsflag = 0"_s);
     EXPECT_FALSE(ask());
     EXPECT_EQ(messages, QStringList{u"对不起,不允许添加外部货品"_s});
@@ -114,7 +112,6 @@ TEST_P(ExternalGoodsTest, RefusedWhenNotAllowedAndAFailedInsertAddsNoLine)
 
 TEST_P(ExternalGoodsTest, DialogRequiresNameCostPriceAndQuantity)
 {
-    if (IsSkipped()) return;
     cl::Tfrm_externalgoodsedit dialog(context, money("1.2"));
     EXPECT_EQ(dialog.field(u"edt_discount"_s)->text(), u"1.00"_s); // never above 1
     dialog.field(u"edt_goodsname"_s)->setText(u"雨刮片"_s);
@@ -164,7 +161,6 @@ protected:
 
 TEST_P(LotGoodsTest, TickedRowsBecomeGoodsEqualOnesAreSkippedAndVoidedOnesRestored)
 {
-    if (IsSkipped()) return;
     fill();
     cl::LotGoodsService service(db(), *catalog);
     cl::LotGoodsResult result;
@@ -195,7 +191,6 @@ TEST_P(LotGoodsTest, TickedRowsBecomeGoodsEqualOnesAreSkippedAndVoidedOnesRestor
 
 TEST_P(LotGoodsTest, AFailedRunChangesNothingAndSaysSo)
 {
-    if (IsSkipped()) return;
     fill();
     refuseInserts(u"goods"_s);
     context.ask = [](const QString&, QWidget*) { return true; };
@@ -214,7 +209,6 @@ TEST_P(LotGoodsTest, AFailedRunChangesNothingAndSaysSo)
 
 TEST_P(LotGoodsTest, WindowAddsTheTickedRowsAndListsThem)
 {
-    if (IsSkipped()) return;
     addLibraryRow(u"HP1"_s, u"刹车片"_s, u"A"_s, 0);
     addLibraryRow(u"HP2"_s, u"火花塞"_s, u"B"_s, 0);
     cl::Tfrm_lotgoodsedit window(context);

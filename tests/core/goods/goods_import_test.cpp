@@ -216,7 +216,6 @@ protected:
 
 TEST_P(GoodsImportTest, RowsEqualToTheOneLibraryRowOfTheirNameAreDroppedOthersAppended)
 {
-    if (IsSkipped()) return;
     addLibraryRow(u"P1"_s, u"A1"_s, u"机油滤芯"_s, u"10W"_s);
     addLibraryRow(u"P2"_s, u"B1"_s, u"火花塞"_s, u"K6"_s);
     addLibraryRow(u"P3"_s, u"B2"_s, u"火花塞"_s, u"K7"_s);
@@ -242,7 +241,6 @@ TEST_P(GoodsImportTest, RowsEqualToTheOneLibraryRowOfTheirNameAreDroppedOthersAp
 
 TEST_P(GoodsImportTest, ACancelledOrRefusedImportLeavesTheLibraryUnchanged)
 {
-    if (IsSkipped()) return;
     addLibraryRow(u"P1"_s, u"A1"_s, u"机油滤芯"_s, u"10W"_s);
     QList<QStringList> cells;
     for (int i = 0; i < 5100; ++i) // more than one INSERT's worth of rows on either backend
@@ -264,7 +262,6 @@ TEST_P(GoodsImportTest, ACancelledOrRefusedImportLeavesTheLibraryUnchanged)
 
 TEST_P(GoodsImportTest, WindowImportsExactlyTheGoodRowsAndListsTheBad)
 {
-    if (IsSkipped()) return;
     const QString path = dir.filePath(u"goods.xlsx"_s);
     cl::test::writeXlsx(path, {kHeadings,
                                {u"A1"_s, u"机油滤芯"_s, u"10W"_s, u"博世"_s, u"个"_s, u"德国"_s},
@@ -294,7 +291,6 @@ TEST_P(GoodsImportTest, WindowImportsExactlyTheGoodRowsAndListsTheBad)
 
 TEST_P(GoodsImportTest, AFailedImportSaysSoAndImportsNothing)
 {
-    if (IsSkipped()) return;
     const QString path = dir.filePath(u"goods.xls"_s);
     cl::test::writeXls(path, {kHeadings, {u"A1"_s, u"机油滤芯"_s}, {u"A2"_s, u"刹车片"_s}});
     refuseInserts(u"goods_py"_s);
@@ -317,7 +313,6 @@ TEST_P(GoodsImportTest, AFailedImportSaysSoAndImportsNothing)
 
 TEST_P(GoodsImportTest, TheWorkbookIsReadOnAWorkerAndACancelKeepsTheSheetShown)
 {
-    if (IsSkipped()) return;
     QStringList details;
     context.tell = [this, &details](const QString& headline, const QString& detail, QWidget*) {
         messages << headline;

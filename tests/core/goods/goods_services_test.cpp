@@ -50,7 +50,6 @@ class GoodsServiceTest : public cl::test::GoodsTest {};
 
 TEST_P(GoodsServiceTest, PostingsReadTheRowsMarginAndDecimalsOrTheDefaults)
 {
-    if (IsSkipped()) return;
     cl::Goods g = newGoods(u"机油滤芯"_s);
     g.profitMargin = money("25");
     g.digit = 1;
@@ -75,7 +74,6 @@ TEST_P(GoodsServiceTest, PostingsReadTheRowsMarginAndDecimalsOrTheDefaults)
 
 TEST_P(GoodsServiceTest, AddedGoodsCarryInitialsOperatorAndJournalRow)
 {
-    if (IsSkipped()) return;
     cl::Goods g = newGoods(u" 汽油滤清器 "_s);
     ASSERT_FALSE(GoodsService(db(), *catalog).add(g));
     ASSERT_TRUE(g.id.startsWith(u"HP"_s));
@@ -93,7 +91,6 @@ TEST_P(GoodsServiceTest, AddedGoodsCarryInitialsOperatorAndJournalRow)
 
 TEST_P(GoodsServiceTest, AddRefusesIncompleteRowsBadMarginsAndEqualArticlesVoidedOrNot)
 {
-    if (IsSkipped()) return;
     addGoods(u"刹车片"_s, u"B-1"_s);
     const QString voided = addGoods(u"火花塞"_s, u"C-1"_s);
     db().execute(u"UPDATE goods SET defeasance = '√' WHERE goodsid = ?"_s, {voided});
@@ -136,7 +133,6 @@ TEST_P(GoodsServiceTest, AddRefusesIncompleteRowsBadMarginsAndEqualArticlesVoide
 
 TEST_P(GoodsServiceTest, ChangeMayMakeAnEqualArticleAndJournalsIt)
 {
-    if (IsSkipped()) return;
     addGoods(u"刹车片"_s, u"B-1"_s);
     const QString id = addGoods(u"刹车片"_s, u"B-2"_s);
     GoodsService service(db(), *catalog);
@@ -154,7 +150,6 @@ TEST_P(GoodsServiceTest, ChangeMayMakeAnEqualArticleAndJournalsIt)
 
 TEST_P(GoodsServiceTest, FailedSaveIsThrownJournalledAndLeavesNoRow)
 {
-    if (IsSkipped()) return;
     refuseInserts(u"goods"_s);
     cl::Goods g = newGoods(u"刹车片"_s);
     EXPECT_THROW(GoodsService(db(), *catalog).add(g), cl::DbError);
@@ -167,7 +162,6 @@ TEST_P(GoodsServiceTest, FailedSaveIsThrownJournalledAndLeavesNoRow)
 
 TEST_P(GoodsServiceTest, WritesNeedTheGoodsEditRight)
 {
-    if (IsSkipped()) return;
     const QString id = addGoods(u"刹车片"_s);
     cl::CurrentOperator::set({u"YG-none"_s, u"无权限"_s});
     cl::Goods g = newGoods(u"轮胎"_s);
@@ -183,7 +177,6 @@ TEST_P(GoodsServiceTest, WritesNeedTheGoodsEditRight)
 
 TEST_P(GoodsServiceTest, VoidingFreesTheLibraryRowOfTheSameId)
 {
-    if (IsSkipped()) return;
     const QString id = addGoods(u"刹车片"_s);
     db().execute(u"INSERT INTO goods_py (goodsid, goodsname, chk, chk_y) VALUES (?, '刹车片', 0, 1), "
                  u"('HP-other', '刹车片', 0, 1)"_s,

@@ -65,7 +65,6 @@ protected:
 
 TEST_P(GoodsWindowTest, SavedGoodsAreAnnouncedAndAFailedSaveKeepsTheEditorOpen)
 {
-    if (IsSkipped()) return;
     Tfrm_goodsedit editor(context, {}, u"T1_2"_s);
     editor.setMode(EditWindow::Mode::Add);
     editor.show();
@@ -101,7 +100,6 @@ TEST_P(GoodsWindowTest, SavedGoodsAreAnnouncedAndAFailedSaveKeepsTheEditorOpen)
 
 TEST_P(GoodsWindowTest, MarginOfAHundredIsResetAndCostAndMarginDeriveTheSalePrice)
 {
-    if (IsSkipped()) return;
     Tfrm_goodsedit editor(context, {});
     editor.setMode(EditWindow::Mode::Add);
     editor.show();
@@ -135,7 +133,6 @@ TEST_P(GoodsWindowTest, MarginOfAHundredIsResetAndCostAndMarginDeriveTheSalePric
 
 TEST_P(GoodsWindowTest, ListNarrowsByTypeAndAddNeedsAType)
 {
-    if (IsSkipped()) return;
     addGoods(u"机油滤芯"_s);
     cl::Goods sub = newGoods(u"空气滤芯"_s);
     sub.typeCode = u"T1_2"_s;
@@ -167,7 +164,6 @@ TEST_P(GoodsWindowTest, ListNarrowsByTypeAndAddNeedsAType)
 
 TEST_P(GoodsWindowTest, GoodsCommandsOpenTheirWindows)
 {
-    if (IsSkipped()) return;
     cl::CommandCatalogue catalogue = cl::CommandCatalogue::standard();
     cl::registerGoodsCommands(catalogue);
     cl::CommandEnvironment env;
@@ -193,7 +189,6 @@ TEST_P(GoodsWindowTest, GoodsCommandsOpenTheirWindows)
 
 TEST_P(GoodsWindowTest, EveryControlOfTheGoodsWindowsHasAName)
 {
-    if (IsSkipped()) return;
     Tfrm_goodsedit editor(context, {});
     cl::Tfrm_goodsview list(context);
     cl::Tfrm_externalgoodsedit external(context);

@@ -49,7 +49,6 @@ protected:
 
 TEST_P(PurchaseServiceTest, VerifyingPostsEveryLineToStockWithAMovingAverageCost)
 {
-    if (IsSkipped()) return;
     // A batch of this goods already holds 10 at 4.00; the receipt's own batch starts empty.
     Document first = draft(cl::kPurchaseReceipt, "4", "10");
     service->save(first, SaveKind::Post);
@@ -93,7 +92,6 @@ TEST_P(PurchaseServiceTest, VerifyingPostsEveryLineToStockWithAMovingAverageCost
 
 TEST_P(PurchaseServiceTest, VerifyingFixesThePaymentAndJournalsThePaidAmountOnce)
 {
-    if (IsSkipped()) return;
     struct Case {
         const char* name;
         const char* type;
@@ -126,7 +124,6 @@ TEST_P(PurchaseServiceTest, VerifyingFixesThePaymentAndJournalsThePaidAmountOnce
 
 TEST_P(PurchaseServiceTest, ASecondVerificationIsRefusedAndChangesNothing)
 {
-    if (IsSkipped()) return;
     const Document d = draft(cl::kPurchaseReceipt, "5", "10", "50");
     const Document verified = service->save(d, SaveKind::Post).document;
     // Another workstation (or a double click) verifies the same draft it still shows.
@@ -148,7 +145,6 @@ TEST_P(PurchaseServiceTest, ASecondVerificationIsRefusedAndChangesNothing)
 
 TEST_P(PurchaseServiceTest, TwoWorkstationsVerifyingTheSameDraftsPostEachOnce)
 {
-    if (IsSkipped()) return;
     constexpr int kDrafts = 8;
     QList<Document> drafts;
     for (int i = 0; i < kDrafts; ++i)
@@ -190,7 +186,6 @@ TEST_P(PurchaseServiceTest, TwoWorkstationsVerifyingTheSameDraftsPostEachOnce)
 
 TEST_P(PurchaseServiceTest, VerifyingNeedsTheVerifyRightAndLeavesNothingBehindWithoutIt)
 {
-    if (IsSkipped()) return;
     logInWithRights({u"p_stockreceive_edit"_s});
     const Document d = draft(cl::kPurchaseReceipt, "5", "10", "50");
     try {
@@ -211,7 +206,6 @@ TEST_P(PurchaseServiceTest, VerifyingNeedsTheVerifyRightAndLeavesNothingBehindWi
 
 TEST_P(PurchaseServiceTest, SaveRefusesMissingFieldsAndUnknownTypesWithoutWritingAnything)
 {
-    if (IsSkipped()) return;
     struct Case {
         const char* column;
         const char* value;
@@ -240,7 +234,6 @@ TEST_P(PurchaseServiceTest, SaveRefusesMissingFieldsAndUnknownTypesWithoutWritin
 
 TEST_P(PurchaseServiceTest, TheListKeepsDocumentsOfVoidedAndUnknownSuppliersWithTheirDebts)
 {
-    if (IsSkipped()) return;
     EXPECT_FALSE(service->supplierExists(u"东风配件"_s));
     const QString supplierId = service->addSupplier(u" 东风配件 "_s);
     EXPECT_TRUE(supplierId.startsWith(u"GYS"_s));

@@ -93,7 +93,6 @@ protected:
 
 TEST_P(PurchaseWindowTest, QuantityDialogPresetsPriceAndLocationAndStoresTheDefaultLocation)
 {
-    if (IsSkipped()) return;
     cl::Tfrm_stockreceiveedit editor(context);
     editor.openNewOfType(cl::kPurchaseReturn);
     auto dialog = editor.lineDialog(goodsRow());
@@ -121,7 +120,6 @@ TEST_P(PurchaseWindowTest, QuantityDialogPresetsPriceAndLocationAndStoresTheDefa
 
 TEST_P(PurchaseWindowTest, EditorSavesAndVerifiesOnceAndTheListRefusesChangingAVerifiedDocument)
 {
-    if (IsSkipped()) return;
     QStringList printed;
     context.printPreview = [&printed](const QString& file, const cl::ReportData& data, QWidget*) {
         printed << file + u' ' + data.variables().value(u"sm"_s) + u' ' +
@@ -170,7 +168,6 @@ TEST_P(PurchaseWindowTest, EditorSavesAndVerifiesOnceAndTheListRefusesChangingAV
 
 TEST_P(PurchaseWindowTest, AFailedSaveIsShownAndTheEditorKeepsItsLines)
 {
-    if (IsSkipped()) return;
     cl::Tfrm_stockreceiveedit editor(context);
     editor.openNewOfType(cl::kPurchaseReceipt);
     editor.supplierBox()->setCurrentText(u"东风配件"_s);
@@ -194,7 +191,6 @@ TEST_P(PurchaseWindowTest, AFailedSaveIsShownAndTheEditorKeepsItsLines)
 
 TEST_P(PurchaseWindowTest, AReturnCopiesAPastReceiptWithNegativeQuantitiesAndAnUnknownSupplierCanBeAdded)
 {
-    if (IsSkipped()) return;
     const QString receiptId = draftReceipt();
     cl::Tfrm_stockreceiveedit editor(context);
     editor.openNewOfType(cl::kPurchaseReturn);
@@ -217,7 +213,6 @@ TEST_P(PurchaseWindowTest, AReturnCopiesAPastReceiptWithNegativeQuantitiesAndAnU
 
 TEST_P(PurchaseWindowTest, NewGoodsGoIntoTheCatalogueOnceAndOntoTheDocument)
 {
-    if (IsSkipped()) return;
     db().execute(
         u"INSERT INTO goodstype (no_id, no_parent, typecode, typename) VALUES (1, 0, 'T1', '油品')"_s);
     onModal = [](QDialog& window) {
@@ -249,7 +244,6 @@ TEST_P(PurchaseWindowTest, NewGoodsGoIntoTheCatalogueOnceAndOntoTheDocument)
 
 TEST_P(PurchaseWindowTest, EachFunctionKeyReachesItsOneOwnerAndTheQuantityDialogOpensOnThePrice)
 {
-    if (IsSkipped()) return;
     cl::Tfrm_stockreceiveedit editor(context);
     editor.openNewOfType(cl::kPurchaseReceipt);
     editor.supplierBox()->setCurrentText(u"东风配件"_s);

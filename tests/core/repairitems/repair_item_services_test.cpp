@@ -52,7 +52,6 @@ protected:
 
 TEST_P(RepairItemServiceTest, ANewItemGetsOnePriceRowPerCarTypeAndLosesThemOnDelete)
 {
-    if (IsSkipped()) return;
     QList<cl::ItemPriceRow> rows = items().priceRows({});
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0].carTypeName, u"货车"_s);
@@ -91,7 +90,6 @@ TEST_P(RepairItemServiceTest, ANewItemGetsOnePriceRowPerCarTypeAndLosesThemOnDel
 
 TEST_P(RepairItemServiceTest, ChangingAnItemKeepsItsRowsAndUpdatesTheirPrices)
 {
-    if (IsSkipped()) return;
     const QString id = addItem(u"补胎"_s);
     QList<cl::ItemPriceRow> rows = items().priceRows(id);
     const QString firstRow = rows[0].id;
@@ -121,7 +119,6 @@ TEST_P(RepairItemServiceTest, ChangingAnItemKeepsItsRowsAndUpdatesTheirPrices)
 
 TEST_P(RepairItemServiceTest, ItemNamesAreUniqueAmongItemsInUse)
 {
-    if (IsSkipped()) return;
     const QString kept = addItem(u"换机油"_s);
     const QString other = addItem(u"补胎"_s);
     const QString gone = addItem(u"旧项目"_s);
@@ -153,7 +150,6 @@ TEST_P(RepairItemServiceTest, ItemNamesAreUniqueAmongItemsInUse)
 
 TEST_P(RepairItemServiceTest, AFailedSaveLeavesNothingAndIsJournalledAsAFailure)
 {
-    if (IsSkipped()) return;
     refuseWrites(u"itemsecondary"_s, u"INSERT"_s);
     cl::RepairItem item{{}, u"换机油"_s, {}, u"T1"_s, {}, {}};
     EXPECT_THROW(items().add(item, items().priceRows({})), cl::DbError);
@@ -168,7 +164,6 @@ TEST_P(RepairItemServiceTest, AFailedSaveLeavesNothingAndIsJournalledAsAFailure)
 
 TEST_P(RepairItemServiceTest, CarTypesAndItemsShareOneIdGenerator)
 {
-    if (IsSkipped()) return;
     for (int i = 0; i < 5; ++i)
         addItem(u"项目%1"_s.arg(i));
     cl::CarTypes(db(), *catalog).add(u"客车"_s);
@@ -178,7 +173,6 @@ TEST_P(RepairItemServiceTest, CarTypesAndItemsShareOneIdGenerator)
 
 TEST_P(RepairItemServiceTest, DeletingAGroupTakesItsLines)
 {
-    if (IsSkipped()) return;
     cl::ItemGroupService groups(db(), *catalog);
     const int oil = groups.addGroup(u"保养套餐"_s);
     const int tyre = groups.addGroup(u"轮胎套餐"_s);
@@ -210,7 +204,6 @@ TEST_P(RepairItemServiceTest, DeletingAGroupTakesItsLines)
 
 TEST_P(RepairItemServiceTest, OutsideJobsAndOtherChargesHaveUniqueNamesAndAreDeletedOutright)
 {
-    if (IsSkipped()) return;
     cl::OutsideJobService jobs(db(), *catalog);
     cl::OutsideJob job{{}, u"喷漆"_s, u"W1"_s, u"整车"_s, u"次"_s, m("300"), {}};
     jobs.add(job);

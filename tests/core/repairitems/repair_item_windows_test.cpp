@@ -60,7 +60,6 @@ protected:
 
 TEST_P(RepairItemWindowTest, AddingNeedsAnItemTypeFirst)
 {
-    if (IsSkipped()) return;
     cl::Tfrm_itemview list(context);
     list.show();
     EXPECT_TRUE(cl::test::unnamedControls(list).isEmpty())
@@ -77,7 +76,6 @@ TEST_P(RepairItemWindowTest, AddingNeedsAnItemTypeFirst)
 
 TEST_P(RepairItemWindowTest, TheEditorUnifiesPricesAndSavesARowPerCarType)
 {
-    if (IsSkipped()) return;
     addItemType();
     cl::Tfrm_itemedit editor(context, {}, u"T1"_s);
     editor.setMode(EditWindow::Mode::Add);
@@ -104,7 +102,6 @@ TEST_P(RepairItemWindowTest, TheEditorUnifiesPricesAndSavesARowPerCarType)
 
 TEST_P(RepairItemWindowTest, AFailedSaveKeepsTheEditorOpenAndTellsNoOne)
 {
-    if (IsSkipped()) return;
     addItemType();
     refuseWrites(u"itemsecondary"_s, u"INSERT"_s);
     cl::Tfrm_itemedit editor(context, {}, u"T1"_s);
@@ -124,7 +121,6 @@ TEST_P(RepairItemWindowTest, AFailedSaveKeepsTheEditorOpenAndTellsNoOne)
 
 TEST_P(RepairItemWindowTest, TheListShowsTheItemsOfATypeAndThePricesOfTheCurrentItem)
 {
-    if (IsSkipped()) return;
     addItemType();
     db().execute(
         u"INSERT INTO itemtype (no_id, no_parent, typename, typecode) VALUES (1, -1, '钣金', 'T2')"_s);
@@ -153,7 +149,6 @@ TEST_P(RepairItemWindowTest, TheListShowsTheItemsOfATypeAndThePricesOfTheCurrent
 
 TEST_P(RepairItemWindowTest, ThePricingDialogPresetsByThePricingModeAndTheDiscount)
 {
-    if (IsSkipped()) return;
     const auto m = [](const char* text) { return *Money::parse(QString::fromLatin1(text)); };
     const struct {
         const char* what;
@@ -201,7 +196,6 @@ TEST_P(RepairItemWindowTest, ThePricingDialogPresetsByThePricingModeAndTheDiscou
 
 TEST_P(RepairItemWindowTest, GroupLinesArePricedOnceAndGoWithTheirGroup)
 {
-    if (IsSkipped()) return;
     addItemType();
     db().execute(u"INSERT INTO item (itemid, itemname, itemtypeid, mnemonic, defeasance) "
                  u"VALUES ('XM1', '换机油', 'T1', 'HJY', '')"_s);
@@ -250,7 +244,6 @@ TEST_P(RepairItemWindowTest, GroupLinesArePricedOnceAndGoWithTheirGroup)
 
 TEST_P(RepairItemWindowTest, TheGroupPickerReturnsTheChosenGroup)
 {
-    if (IsSkipped()) return;
     cl::ItemGroupService groups(db(), *catalog);
     groups.addGroup(u"保养套餐"_s);
     const int tyres = groups.addGroup(u"轮胎套餐"_s);
@@ -266,7 +259,6 @@ TEST_P(RepairItemWindowTest, TheGroupPickerReturnsTheChosenGroup)
 
 TEST_P(RepairItemWindowTest, AnOutsideJobNameStopsAtFiftyBytes)
 {
-    if (IsSkipped()) return;
     context.opening = {u"p_outitem_edit"_s, {}, 0};
     cl::Tfrm_outitemedit editor(context, {});
     editor.setMode(EditWindow::Mode::Add);

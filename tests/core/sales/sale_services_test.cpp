@@ -94,7 +94,6 @@ TEST(Tender, ChangeIsWhatTheTenderedCashLeavesOverTheReceivedAmount)
 
 TEST_P(SaleServiceTest, TemporarySaveMovesNoStockAndSettlingIssuesTheBatchesButNotExternalGoods)
 {
-    if (IsSkipped()) return;
     const Document draft =
         service
             ->save(sale({batchLine("3"), externalLine()}, m("44"), "44", Remainder::Owed, "50"),
@@ -123,7 +122,6 @@ TEST_P(SaleServiceTest, TemporarySaveMovesNoStockAndSettlingIssuesTheBatchesButN
 
 TEST_P(SaleServiceTest, SettlementClearsTheSaleWhenNothingIsOwedOrTheRestIsWaived)
 {
-    if (IsSkipped()) return;
     struct Case {
         const char* name;
         const char* received;
@@ -150,7 +148,6 @@ TEST_P(SaleServiceTest, SettlementClearsTheSaleWhenNothingIsOwedOrTheRestIsWaive
 
 TEST_P(SaleServiceTest, TooLittleStockIsRefusedWhenTheShopForbidsItAlsoWhenTheBatchShrankMeanwhile)
 {
-    if (IsSkipped()) return;
     // What the line dialog asks when a line is added.
     EXPECT_TRUE(service->stockAllows(m("10"), m("10")));
     EXPECT_FALSE(service->stockAllows(m("10"), m("10.001")));
@@ -181,7 +178,6 @@ TEST_P(SaleServiceTest, TooLittleStockIsRefusedWhenTheShopForbidsItAlsoWhenTheBa
 
 TEST_P(SaleServiceTest, ASecondSettlementIsRefusedAndDeductsNothing)
 {
-    if (IsSkipped()) return;
     const Document draft = service->save(sale({batchLine("4")}, m("32"), "32"), SaveKind::Draft).document;
     service->save(draft, SaveKind::Post);
     try {
@@ -200,7 +196,6 @@ TEST_P(SaleServiceTest, ASecondSettlementIsRefusedAndDeductsNothing)
 
 TEST_P(SaleServiceTest, SaveRefusesMissingFieldsAndUnknownTypesAndAddsCustomersByName)
 {
-    if (IsSkipped()) return;
     struct Case {
         const char* column;
         const char* value;

@@ -95,7 +95,6 @@ protected:
 
 TEST_P(SaleWindowTest, LinesNeedAClerkKeepTheBatchPriceAndAreRefusedBeyondStock)
 {
-    if (IsSkipped()) return;
     cl::Tfrm_saleedit editor(context);
     editor.openNewOfType(cl::kGoodsSale);
     editor.clerkBox()->setCurrentText(QString());
@@ -124,7 +123,6 @@ TEST_P(SaleWindowTest, LinesNeedAClerkKeepTheBatchPriceAndAreRefusedBeyondStock)
 
 TEST_P(SaleWindowTest, SettlingTakesTheTenderIssuesStockOnceSkipsExternalGoodsAndLocksTheSale)
 {
-    if (IsSkipped()) return;
     db().execute(u"UPDATE defaultvalue SET externalgoodsflag = 1"_s);
     QStringList printed;
     context.printPreview = [&printed](const QString& file, const cl::ReportData& data, QWidget*) {
@@ -169,7 +167,6 @@ TEST_P(SaleWindowTest, SettlingTakesTheTenderIssuesStockOnceSkipsExternalGoodsAn
 
 TEST_P(SaleWindowTest, TheListOpensOnTheLastTenDaysAndItsSearchGoesOverAllDates)
 {
-    if (IsSkipped()) return;
     const QDate today = QDate::currentDate();
     for (const auto& [id, days] : {std::pair{"XSDZ1", 30}, {"XSDZ2", 9}, {"XSDZ3", 0}})
         db().execute(
@@ -196,7 +193,6 @@ TEST_P(SaleWindowTest, TheListOpensOnTheLastTenDaysAndItsSearchGoesOverAllDates)
 
 TEST_P(SaleWindowTest, ClosingThePaymentWindowSettlesNothingAndATemporarySaveClosesTheEditor)
 {
-    if (IsSkipped()) return;
     cl::Tfrm_saleedit editor(context);
     editor.openNewOfType(cl::kSaleReturn);
     editor.clerkBox()->setCurrentText(u"管理员"_s);
@@ -232,7 +228,6 @@ TEST(PaymentWindow, ChangeFollowsTheTenderedCash)
 
 TEST_P(SaleWindowTest, EachFunctionKeyReachesItsOneOwnerAndTheDialogsOpenOnWhatTheClerkTypes)
 {
-    if (IsSkipped()) return;
     context.askYesNoCancel = [this](const QString& question, QWidget*) {
         questions << question;
         return cl::FormContext::Reply::Cancel;

@@ -33,7 +33,6 @@ protected:
 
 TEST_P(CarTypesTest, ANewTypeGetsOnePriceRowPerLiveItemAndLosesThemOnDelete)
 {
-    if (IsSkipped()) return;
     db().execute(
         u"INSERT INTO itemsecondary (itemsecondaryid, itemid, cartypeid) VALUES ('XMC0', 'I1', 'CTPOLD')"_s);
     cl::CarTypes types(db(), *catalog);
@@ -56,7 +55,6 @@ TEST_P(CarTypesTest, ANewTypeGetsOnePriceRowPerLiveItemAndLosesThemOnDelete)
 
 TEST_P(CarTypesTest, TheListAddsRefusesADuplicateAndDeletesAfterAsking)
 {
-    if (IsSkipped()) return;
     QString typed = u"货车"_s;
     context.runModal = [&typed](QDialog& window) {
         auto& editor = static_cast<cl::Tfrm_cartypeedit&>(window);
@@ -90,7 +88,6 @@ TEST_P(CarTypesTest, TheListAddsRefusesADuplicateAndDeletesAfterAsking)
 
 TEST_P(CarTypesTest, BrandAndTypePickersSearchOnEveryChangeAndTellTheChosenName)
 {
-    if (IsSkipped()) return;
     db().execute(u"DELETE FROM base WHERE carbrand <> ''"_s);
     db().execute(u"INSERT INTO base (id, carbrand) VALUES ('B1', '丰田'), ('B2', '本田'), ('B3', '大众')"_s);
     db().execute(u"INSERT INTO base (id, unit) VALUES ('B4', '田')"_s); // not a brand

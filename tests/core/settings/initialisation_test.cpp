@@ -44,7 +44,6 @@ protected:
 
 TEST_P(InitialisationTest, TransactionsGoClientsGoodsAndStaffStay)
 {
-    if (IsSkipped()) return;
     run(true, false, u"pw"_s);
     EXPECT_EQ(messages, QStringList{u"初始化成功！请退出软件后重新启动软件！"_s});
     EXPECT_EQ(count(u"entrust"_s), 0);
@@ -61,7 +60,6 @@ TEST_P(InitialisationTest, TransactionsGoClientsGoodsAndStaffStay)
 
 TEST_P(InitialisationTest, BasicDataKeepsTheBuiltInAdministrator)
 {
-    if (IsSkipped()) return;
     run(false, true, u"pw"_s);
     EXPECT_EQ(column(u"SELECT workerid FROM worker"_s), QStringList{u"WK888"_s});
     EXPECT_EQ(column(u"SELECT rightsmanageid FROM operatemanage"_s), QStringList{u"1"_s});
@@ -76,7 +74,6 @@ TEST_P(InitialisationTest, BasicDataKeepsTheBuiltInAdministrator)
 
 TEST_P(InitialisationTest, OnlyTheAdministratorsPasswordStartsIt)
 {
-    if (IsSkipped()) return;
     run(true, true, u"wrong"_s);
     EXPECT_EQ(messages, QStringList{u"密码错误，请重新输入！"_s});
     db().execute(u"UPDATE worker SET state = '停用' WHERE workerid = 'WK888'"_s);
@@ -91,7 +88,6 @@ TEST_P(InitialisationTest, OnlyTheAdministratorsPasswordStartsIt)
 
 TEST_P(InitialisationTest, AnOperatorWithoutTheRightEmptiesNothing)
 {
-    if (IsSkipped()) return;
     logInWithoutRights();
     run(true, true, u"pw"_s);
     EXPECT_EQ(messages, QStringList{u"初始化失败！"_s});

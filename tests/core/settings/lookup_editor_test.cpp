@@ -33,7 +33,6 @@ protected:
 
 TEST_P(LookupEditorTest, AddsRenamesAndDeletesValuesOfItsOwnColumnOnly)
 {
-    if (IsSkipped()) return;
     db().execute(u"DELETE FROM base WHERE storage <> ''"_s);
     addBase(u"BASE1"_s, u"storage"_s, u"A区"_s);
     addBase(u"BASE2"_s, u"unit"_s, u"个"_s);
@@ -72,7 +71,6 @@ TEST_P(LookupEditorTest, AddsRenamesAndDeletesValuesOfItsOwnColumnOnly)
 
 TEST_P(LookupEditorTest, ClosingWithoutSavingLeavesTheListAsItWas)
 {
-    if (IsSkipped()) return;
     const QStringList before = column(u"SELECT unit FROM base WHERE unit <> '' ORDER BY id"_s);
     {
         cl::Tfrm_base editor(context, cl::LookupTable::ofKind(cl::LookupKind::Unit));
@@ -86,7 +84,6 @@ TEST_P(LookupEditorTest, ClosingWithoutSavingLeavesTheListAsItWas)
 
 TEST_P(LookupEditorTest, SupplierNamesGetSupplierIdsAndTellTheOtherWorkstations)
 {
-    if (IsSkipped()) return;
     cl::Tfrm_base editor(context, cl::LookupTable::suppliers());
     editor.load();
     EXPECT_EQ(editor.windowTitle(), u"供应商资料编辑（详细资料请在供应商查看中编辑）"_s);
@@ -103,7 +100,6 @@ TEST_P(LookupEditorTest, SupplierNamesGetSupplierIdsAndTellTheOtherWorkstations)
 
 TEST_P(LookupEditorTest, WritingNeedsTheEditRightEvenPastTheWindow)
 {
-    if (IsSkipped()) return;
     logInWithoutRights();
     cl::LookupTableService service(db(), *catalog, cl::LookupTable::ofKind(cl::LookupKind::CarColor));
     cl::LookupChanges changes;

@@ -47,7 +47,6 @@ protected:
 
 TEST_P(DefaultsWindowTest, SavedSettingsAreReadBackFromTheDatabaseAndTheWorkstationFile)
 {
-    if (IsSkipped()) return;
     {
         cl::Tfrm_default window(context, programDir.path());
         window.load();
@@ -100,7 +99,6 @@ TEST_P(DefaultsWindowTest, SavedSettingsAreReadBackFromTheDatabaseAndTheWorkstat
 
 TEST_P(DefaultsWindowTest, AnOperatorWithoutTheRightChangesNothing)
 {
-    if (IsSkipped()) return;
     logInWithoutRights();
     cl::Tfrm_default window(context, programDir.path());
     window.load();
@@ -114,7 +112,6 @@ TEST_P(DefaultsWindowTest, AnOperatorWithoutTheRightChangesNothing)
 
 TEST_P(DefaultsWindowTest, CompanyDetailsAreSavedAndTheNameComesFromTheSettings)
 {
-    if (IsSkipped()) return;
     db().execute(u"UPDATE defaultvalue SET s_companyname = ? WHERE defaultvalueid = 1"_s, {u"澄明汽修"_s});
     {
         cl::Tfrm_company window(context);

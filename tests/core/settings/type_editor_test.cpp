@@ -21,7 +21,6 @@ protected:
 
 TEST_P(TypeEditorTest, CodesFollowTheTreeAndNodeIdsCountUp)
 {
-    if (IsSkipped()) return;
     db().execute(u"DELETE FROM itemtype"_s);
     cl::TypeTreeEditing editing(db(), *catalog, cl::TypeTree::Items);
     const cl::TypeNode top = editing.add(-1, u"机修"_s);
@@ -39,7 +38,6 @@ TEST_P(TypeEditorTest, CodesFollowTheTreeAndNodeIdsCountUp)
 
 TEST_P(TypeEditorTest, ATypeWhoseSubTypeIsInUseIsNotDeleted)
 {
-    if (IsSkipped()) return;
     db().execute(u"DELETE FROM goodstype"_s);
     cl::TypeTreeEditing editing(db(), *catalog, cl::TypeTree::Goods);
     const cl::TypeNode top = editing.add(-1, u"油品"_s);
@@ -68,7 +66,6 @@ TEST_P(TypeEditorTest, ATypeWhoseSubTypeIsInUseIsNotDeleted)
 
 TEST_P(TypeEditorTest, ChangesNeedTheBaseDataRight)
 {
-    if (IsSkipped()) return;
     const int before = count(u"itemtype"_s);
     logInWithoutRights();
     EXPECT_THROW(cl::TypeTreeEditing(db(), *catalog, cl::TypeTree::Items).add(-1, u"x"_s), cl::RightRefused);

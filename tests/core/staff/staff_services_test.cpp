@@ -21,7 +21,6 @@ class EmployeeServiceTest : public cl::test::StaffTest {};
 
 TEST_P(EmployeeServiceTest, AddedEmployeeHasHashedPasswordAndJournalRow)
 {
-    if (IsSkipped()) return;
     Employee e = newEmployee(u"张三"_s, u"001"_s);
     EXPECT_FALSE(EmployeeService(db(), *catalog).add(e, u" secret1 "_s, u"secret1"_s));
     ASSERT_TRUE(e.id.startsWith(u"YG"_s));
@@ -37,7 +36,6 @@ TEST_P(EmployeeServiceTest, AddedEmployeeHasHashedPasswordAndJournalRow)
 
 TEST_P(EmployeeServiceTest, AddRefusalsInOrder)
 {
-    if (IsSkipped()) return;
     addEmployee(u"张三"_s, u"001"_s);
     db().execute(u"UPDATE worker SET defeasance = '√' WHERE workername = '张三'"_s);
     struct Case {
@@ -65,7 +63,6 @@ TEST_P(EmployeeServiceTest, AddRefusalsInOrder)
 
 TEST_P(EmployeeServiceTest, ChangeKeepsPasswordAndRefusesTakenNamesAndAdministratorChanges)
 {
-    if (IsSkipped()) return;
     const QString id = addEmployee(u"张三"_s, u"001"_s);
     addEmployee(u"李四"_s, u"002"_s);
     const QString hash = db().scalar(u"SELECT pwd FROM worker WHERE workerid = ?"_s, {id}).toString();
@@ -93,7 +90,6 @@ TEST_P(EmployeeServiceTest, ChangeKeepsPasswordAndRefusesTakenNamesAndAdministra
 
 TEST_P(EmployeeServiceTest, FailedWriteIsThrownRolledBackAndJournalled)
 {
-    if (IsSkipped()) return;
     refuseEmployeeWrites(u"INSERT"_s);
     Employee e = newEmployee(u"张三"_s, u"001"_s);
     EXPECT_THROW(EmployeeService(db(), *catalog).add(e, u"secret1"_s, u"secret1"_s), cl::DbError);
@@ -106,7 +102,6 @@ TEST_P(EmployeeServiceTest, FailedWriteIsThrownRolledBackAndJournalled)
 
 TEST_P(EmployeeServiceTest, VoidingRefusesAdministratorAndChecksTheRight)
 {
-    if (IsSkipped()) return;
     const QString id = addEmployee(u"张三"_s, u"001"_s);
     EmployeeService service(db(), *catalog);
     const auto refusal = service.voidEmployee(u"WK888"_s);
@@ -146,7 +141,6 @@ protected:
 
 TEST_P(RightsGroupServiceTest, AdministratorRightsCannotBeSaved)
 {
-    if (IsSkipped()) return;
     RightsGroupService service(db(), *catalog);
     const auto refusal = service.saveRights(1, {{u"p_worker_view"_s, false}});
     ASSERT_TRUE(refusal);
@@ -156,7 +150,6 @@ TEST_P(RightsGroupServiceTest, AdministratorRightsCannotBeSaved)
 
 TEST_P(RightsGroupServiceTest, SavedRightsAreWhatTheCheckReads)
 {
-    if (IsSkipped()) return;
     RightsGroupService service(db(), *catalog);
     const int group = service.addGroup(0);
     EXPECT_FALSE(service.rightsOf(group).value(u"p_goods_view"_s, true));
@@ -171,7 +164,6 @@ TEST_P(RightsGroupServiceTest, SavedRightsAreWhatTheCheckReads)
 
 TEST_P(RightsGroupServiceTest, ColumnsWithoutAKnownGroupNeverShowAndKeepTheirValues)
 {
-    if (IsSkipped()) return;
     addStrayRightsColumn(u"p_stray_view"_s, u"其它设置_杂项"_s);
     addStrayRightsColumn(u"p_bare_view"_s, u"没有分隔"_s);
     RightsGroupService service(db(), *catalog);
@@ -188,7 +180,6 @@ TEST_P(RightsGroupServiceTest, ColumnsWithoutAKnownGroupNeverShowAndKeepTheirVal
 
 TEST_P(RightsGroupServiceTest, GroupsAreAddedRenamedAndDeletedWithTheirRightsRows)
 {
-    if (IsSkipped()) return;
     RightsGroupService service(db(), *catalog);
     const int parent = service.addGroup(0);
     const int child = service.addGroup(parent);
@@ -219,7 +210,6 @@ class JournalCleanupTest : public cl::test::StaffTest {};
 
 TEST_P(JournalCleanupTest, DeletesOnlyTheRangeAndJournalsIt)
 {
-    if (IsSkipped()) return;
     db().execute(u"DELETE FROM journal"_s);
     for (const QString& time : {u"2024-01-04 23:59:59"_s, u"2024-01-05 00:00:00"_s, u"2024-01-06 23:59:59"_s,
                                 u"2024-01-07 00:00:00"_s})
@@ -274,7 +264,6 @@ class NewOperatorTest : public cl::test::StaffTest {};
 
 TEST_P(NewOperatorTest, AnEmployeeOfANewGroupOpensExactlyTheCommandsOfHisRights)
 {
-    if (IsSkipped()) return;
     RightsGroupService groups(db(), *catalog);
     const int group = groups.addGroup(0);
     ASSERT_FALSE(groups.renameGroup(group, u"前台"_s));

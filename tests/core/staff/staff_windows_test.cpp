@@ -71,7 +71,6 @@ protected:
 
 TEST_P(StaffWindowTest, NewEmployeeIsSavedWithAHashedPassword)
 {
-    if (IsSkipped()) return;
     Tfrm_workeredit editor(context, {});
     editor.setMode(EditWindow::Mode::Add);
     editor.show();
@@ -95,7 +94,6 @@ TEST_P(StaffWindowTest, NewEmployeeIsSavedWithAHashedPassword)
 
 TEST_P(StaffWindowTest, RefusedOrFailedSaveKeepsTheEditorOpenWithItsData)
 {
-    if (IsSkipped()) return;
     Tfrm_workeredit editor(context, {});
     editor.setMode(EditWindow::Mode::Add);
     editor.show();
@@ -120,7 +118,6 @@ TEST_P(StaffWindowTest, RefusedOrFailedSaveKeepsTheEditorOpenWithItsData)
 
 TEST_P(StaffWindowTest, AdministratorIsProtectedAndViewingDisablesEveryWrite)
 {
-    if (IsSkipped()) return;
     Tfrm_workeredit change(context, u"WK888"_s);
     change.setMode(EditWindow::Mode::Change);
     change.show();
@@ -144,7 +141,6 @@ TEST_P(StaffWindowTest, AdministratorIsProtectedAndViewingDisablesEveryWrite)
 
 TEST_P(StaffWindowTest, RightsTreeShowsTheGroupsRightsAndSavesTheTicks)
 {
-    if (IsSkipped()) return;
     Tfrm_workeredit editor(context, u"WK888"_s);
     editor.setMode(EditWindow::Mode::Change);
     editor.show();
@@ -187,7 +183,6 @@ TEST_P(StaffWindowTest, RightsTreeShowsTheGroupsRightsAndSavesTheTicks)
 
 TEST_P(StaffWindowTest, EmployeeListAddsThroughTheEditorAndReportsVoidingFailures)
 {
-    if (IsSkipped()) return;
     cl::Tfrm_workerview list(context);
     list.show();
     EXPECT_TRUE(cl::test::unnamedControls(list).isEmpty());
@@ -217,7 +212,6 @@ TEST_P(StaffWindowTest, EmployeeListAddsThroughTheEditorAndReportsVoidingFailure
 
 TEST_P(StaffWindowTest, JournalDeleteRemovesTheWholeRangeAndShowsItsOwnEntry)
 {
-    if (IsSkipped()) return;
     context.opening = {u"p_journal_edit"_s, {}, 0};
     const QDate today = QDate::currentDate();
     db().execute(u"DELETE FROM journal"_s);
@@ -265,7 +259,6 @@ class EmployeeLookupButtonsTest : public StaffWindowTest {};
 
 TEST_P(EmployeeLookupButtonsTest, DepartmentEditorNeedsTheBaseRightAndTheListFollowsIt)
 {
-    if (IsSkipped()) return;
     QStringList opened;
     context.runModal = [&opened](QDialog& window) {
         opened << window.windowTitle();

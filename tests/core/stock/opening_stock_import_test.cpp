@@ -85,7 +85,6 @@ protected:
 
 TEST_P(OpeningStockImportTest, ImportsKnownAndNewGoodsAddingOnlyTheMissingCatalogueRow)
 {
-    if (IsSkipped()) return;
     const QList<cl::OpeningSheetLine> lines = linesOf({kHeadings, kOil, kPads, kPads}); // a repeated row
     ASSERT_EQ(lines.size(), 2);
     const cl::OpeningImportOutcome outcome = import(lines);
@@ -111,7 +110,6 @@ TEST_P(OpeningStockImportTest, ImportsKnownAndNewGoodsAddingOnlyTheMissingCatalo
 
 TEST_P(OpeningStockImportTest, BadRowsAreAllNamedAndNothingIsImported)
 {
-    if (IsSkipped()) return;
     const auto with = [](int column, const QVariant& value) {
         QVariantList row = kPads;
         row[column] = value;
@@ -136,7 +134,6 @@ TEST_P(OpeningStockImportTest, BadRowsAreAllNamedAndNothingIsImported)
 
 TEST_P(OpeningStockImportTest, RefusedSheetsChangeNothing)
 {
-    if (IsSkipped()) return;
     import(linesOf({kHeadings, kOil}));
     // Stock of the new goods that a transfer left in the second location.
     const QList<cl::OpeningSheetLine> again = linesOf({kHeadings, kPads, kOil});
@@ -183,7 +180,6 @@ TEST_P(OpeningStockImportTest, RefusedSheetsChangeNothing)
 
 TEST_P(OpeningStockImportTest, AFailingWriteKeepsNothingOfTheSheet)
 {
-    if (IsSkipped()) return;
     // The known goods first, so that a failure at the new one has earlier rows to undo.
     const QList<cl::OpeningSheetLine> lines = linesOf({kHeadings, kOil, kPads});
     struct Case {

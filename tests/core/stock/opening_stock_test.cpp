@@ -38,7 +38,6 @@ protected:
 
 TEST_P(OpeningStockTest, EntryMakesABatchWithTheDerivedOrTheGivenPrice)
 {
-    if (IsSkipped()) return;
     OpeningStockService service(db(), *catalog);
     const QString id = service.add(entry(u"一号库"_s, u"100"_s, u"2.5"_s));
     EXPECT_TRUE(id.startsWith(u"QCKC"_s));
@@ -62,7 +61,6 @@ TEST_P(OpeningStockTest, EntryMakesABatchWithTheDerivedOrTheGivenPrice)
 
 TEST_P(OpeningStockTest, RefusalsChangeNothing)
 {
-    if (IsSkipped()) return;
     OpeningStockService service(db(), *catalog);
     service.add(entry(u"一号库"_s, u"10"_s, u"1"_s));
     // A batch that a transfer made in the second location.
@@ -99,7 +97,6 @@ TEST_P(OpeningStockTest, RefusalsChangeNothing)
 
 TEST_P(OpeningStockTest, ClosedOnceTradingHasBegun)
 {
-    if (IsSkipped()) return;
     OpeningStockService service(db(), *catalog);
     const QString id = service.add(entry(u"一号库"_s, u"10"_s, u"1"_s));
     EXPECT_FALSE(service.isClosed());
@@ -114,7 +111,6 @@ TEST_P(OpeningStockTest, ClosedOnceTradingHasBegun)
 
 TEST_P(OpeningStockTest, DeletingAnEntryTakesOnlyItsOwnUntouchedBatch)
 {
-    if (IsSkipped()) return;
     OpeningStockService service(db(), *catalog);
     const QString first = service.add(entry(u"一号库"_s, u"10"_s, u"5"_s));
     const QString second = service.add(entry(u"二号库"_s, u"10"_s, u"5"_s));

@@ -102,7 +102,6 @@ TEST(AverageCost, NeverAveragesAcrossANegativeQuantityNorGoesBelowZero)
 
 TEST_P(StockPostingTest, ReceiptAveragesIntoItsOwnBatchAndDerivesPricesOnlyWhenTheShopSaysSo)
 {
-    if (IsSkipped()) return;
     struct Case {
         const char* name;
         bool derive;
@@ -145,7 +144,6 @@ TEST_P(StockPostingTest, ReceiptAveragesIntoItsOwnBatchAndDerivesPricesOnlyWhenT
 
 TEST_P(StockPostingTest, ReceiptLineOfAnotherPurchaseMakesItsOwnBatch)
 {
-    if (IsSkipped()) return;
     setStockFlags(true, true);
     addBatch(u"KC1"_s, u"HP1"_s, u"一号库"_s, u"10"_s, u"4"_s, u"9"_s, u"OTHERLINE"_s);
     addReceipt(u"R1"_s);
@@ -184,7 +182,6 @@ TEST_P(StockPostingTest, ANewBatchIsPricedWhenTheShopDoesNotDerivePrices)
 
 TEST_P(StockPostingTest, IssuesGoBelowZeroOnlyWhereTheShopAllowsIt)
 {
-    if (IsSkipped()) return;
     struct Case {
         const char* name;
         bool allowed;
@@ -311,7 +308,6 @@ TEST_P(StockPostingTest, WhereTheShopForbidsItABatchGivesWhatItHoldsAndTheLocati
 
 TEST_P(StockPostingTest, SaleSkipsExternalGoodsAndNamesTheGoodsOfAMissingBatch)
 {
-    if (IsSkipped()) return;
     addBatch(u"KC1"_s, u"HP1"_s, u"一号库"_s, u"10"_s, u"4"_s);
     addSale(u"S1"_s);
     addSaleLine(u"S1"_s, u"S1A"_s, u"KC1"_s, u"2"_s);
@@ -336,7 +332,6 @@ TEST_P(StockPostingTest, SaleSkipsExternalGoodsAndNamesTheGoodsOfAMissingBatch)
 
 TEST_P(StockPostingTest, TransferCreatesOrMergesTheTargetBatchAndNeverMovesMoreThanTheSourceHolds)
 {
-    if (IsSkipped()) return;
     setStockFlags(true, true);
     addBatch(u"KC1"_s, u"HP1"_s, u"一号库"_s, u"10"_s, u"7"_s, u"11"_s);
     addTransfer(u"T1"_s);
@@ -472,7 +467,6 @@ TEST_P(StockPostingTest, ATransferMergesIntoTheBatchMadeFirstWhateverItsId)
 
 TEST_P(StockPostingTest, CountsApplyToTheBatchAsItIsNow)
 {
-    if (IsSkipped()) return;
     addBatch(u"KC1"_s, u"HP1"_s, u"一号库"_s, u"10"_s, u"4"_s, u"9"_s);
     addQuantityCount(u"C1"_s, u"KC1"_s, u"2"_s, u"0"_s); // a loss of 2 counted while 10 were there
     addSale(u"S1"_s);
@@ -499,7 +493,6 @@ TEST_P(StockPostingTest, CountsApplyToTheBatchAsItIsNow)
 
 TEST_P(StockPostingTest, ASecondPostingOfTheSameDocumentIsRefusedAndChangesNothing)
 {
-    if (IsSkipped()) return;
     addBatch(u"KC1"_s, u"HP1"_s, u"一号库"_s, u"100"_s, u"4"_s);
     addTransfer(u"T1"_s);
     addTransferLine(u"T1"_s, u"T1A"_s, u"HP1"_s, u"KC1"_s, u"一号库"_s, u"二号库"_s, u"1"_s, u"4"_s);
@@ -545,7 +538,6 @@ TEST_P(StockPostingTest, ASecondPostingOfTheSameDocumentIsRefusedAndChangesNothi
 
 TEST_P(StockPostingTest, RequisitionPostsOnlyUnmarkedLinesAndAVoidPutsThemBack)
 {
-    if (IsSkipped()) return;
     setStockFlags(true, true);
     db().execute(u"INSERT INTO entrust (entrustid, requisitionstate) VALUES ('WT1', '')"_s);
     addBatch(u"KC1"_s, u"HP1"_s, u"一号库"_s, u"10"_s, u"4"_s, u"9"_s);
@@ -575,7 +567,6 @@ TEST_P(StockPostingTest, RequisitionPostsOnlyUnmarkedLinesAndAVoidPutsThemBack)
 // every movement arrives, and a document both try to post is posted once.
 TEST_P(StockPostingTest, TwoConnectionsPostingOnOneBatchLoseNothingAndPostADocumentOnce)
 {
-    if (IsSkipped()) return;
     addBatch(u"KC1"_s, u"HP1"_s, u"一号库"_s, u"1000"_s, u"4"_s);
     constexpr int kPerWorker = 15;
     for (int w = 0; w < 2; ++w)

@@ -90,7 +90,6 @@ protected:
 
 TEST_P(StockWindowTest, StockViewHidesEmptyBatchesWhenTheShopSaysSoAndListsLowStock)
 {
-    if (IsSkipped()) return;
     db().execute(u"UPDATE defaultvalue SET ZeroStockHidden = 1"_s);
     cl::Tfrm_stockview view(context);
     view.openList();
@@ -107,7 +106,6 @@ TEST_P(StockWindowTest, StockViewHidesEmptyBatchesWhenTheShopSaysSoAndListsLowSt
 
 TEST_P(StockWindowTest, StockViewHidesCostsWithoutTheRightAndChangesOneBatchPrice)
 {
-    if (IsSkipped()) return;
     db().execute(u"UPDATE operatemanage SET p_costlook_view = 0"_s);
     context.opening = {u"p_stock_edit"_s, {}, 0};
     cl::Tfrm_stockview view(context);
@@ -134,7 +132,6 @@ TEST_P(StockWindowTest, StockViewHidesCostsWithoutTheRightAndChangesOneBatchPric
 
 TEST_P(StockWindowTest, TransferDialogRefusesInOrder)
 {
-    if (IsSkipped()) return;
     struct Case {
         const char* name;
         QString stockId, quantity, target, refusal;
@@ -170,7 +167,6 @@ TEST_P(StockWindowTest, TransferDialogRefusesInOrder)
 
 TEST_P(StockWindowTest, TransferSavedAndPostedFromTheEditorMovesStockOnceAndLocksTheDocument)
 {
-    if (IsSkipped()) return;
     context.opening = {u"p_flitting_edit"_s, {}, 0};
     cl::Tfrm_flittingedit editor(context);
     editor.openNew();
@@ -213,7 +209,6 @@ TEST_P(StockWindowTest, TransferSavedAndPostedFromTheEditorMovesStockOnceAndLock
 
 TEST_P(StockWindowTest, EditorsTellUnderTheirLinesWhichCommandMovesTheStock)
 {
-    if (IsSkipped()) return;
     struct Case {
         const char* name;
         std::function<std::unique_ptr<cl::StockDocumentEditor>()> open;
@@ -244,7 +239,6 @@ TEST_P(StockWindowTest, EditorsTellUnderTheirLinesWhichCommandMovesTheStock)
 
 TEST_P(StockWindowTest, CountEditorShowsAFailedPostingAndAFailedTemporarySave)
 {
-    if (IsSkipped()) return;
     context.opening = {u"p_numberlossover_edit"_s, {}, 0};
     cl::Tfrm_numberlossoveredit editor(context);
     editor.openNew();
@@ -278,7 +272,6 @@ TEST_P(StockWindowTest, CountEditorShowsAFailedPostingAndAFailedTemporarySave)
 
 TEST_P(StockWindowTest, CostLineShowsTheLossOrGainAndPostingSetsTheCost)
 {
-    if (IsSkipped()) return;
     context.opening = {u"p_moneylossover_edit"_s, {}, 0};
     cl::Tfrm_moneylossoveradd dialog(context, batchRow(u"KC1"_s));
     dialog.afterBox()->setText(u"3.5"_s);
@@ -309,7 +302,6 @@ TEST_P(StockWindowTest, CostLineShowsTheLossOrGainAndPostingSetsTheCost)
 
 TEST_P(StockWindowTest, OpeningStockWindowAddsEntriesAndLocksOnceTradingHasBegun)
 {
-    if (IsSkipped()) return;
     addGoods(u"HP2"_s, u"滤芯"_s);
     cl::Tfrm_InitalInventoryview window(context);
     EXPECT_TRUE(window.addButton()->isEnabled());
@@ -340,7 +332,6 @@ TEST_P(StockWindowTest, OpeningStockWindowAddsEntriesAndLocksOnceTradingHasBegun
 
 TEST_P(StockWindowTest, OpeningStockSheetIsReadOnAWorkerAndImportedByTheAddButton)
 {
-    if (IsSkipped()) return;
     db().execute(
         u"INSERT INTO goodstype (no_id, no_parent, typecode, typename) VALUES (1, 0, 'T1', '油品')"_s);
     QStringList details;

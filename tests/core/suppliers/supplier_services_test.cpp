@@ -35,7 +35,6 @@ protected:
 
 TEST_P(SupplierServiceTest, ANameBelongsToOneLiveSupplierOnAddAndOnRename)
 {
-    if (IsSkipped()) return;
     const QString hengtong = add(u"恒通配件"_s);
     const QString huadong = add(u"华东汽配"_s);
     db().execute(u"INSERT INTO provide (provideid, name, defeasance) VALUES ('GYS0', '旧供应商', '√')"_s);
@@ -76,7 +75,6 @@ TEST_P(SupplierServiceTest, ANameBelongsToOneLiveSupplierOnAddAndOnRename)
 
 TEST_P(SupplierServiceTest, SavesKeepInitialsOperatorAndJournal)
 {
-    if (IsSkipped()) return;
     cl::Supplier s;
     s.name = u" 恒通配件 "_s;
     s.tel = u"0571-1234"_s;
@@ -102,7 +100,6 @@ TEST_P(SupplierServiceTest, SavesKeepInitialsOperatorAndJournal)
 
 TEST_P(SupplierServiceTest, RefusalsAndFailuresLeaveNoSupplier)
 {
-    if (IsSkipped()) return;
     refuseWrites(u"provide"_s, u"INSERT"_s);
     cl::Supplier s;
     s.name = u"恒通配件"_s;
@@ -118,7 +115,6 @@ TEST_P(SupplierServiceTest, RefusalsAndFailuresLeaveNoSupplier)
 // Supplier names are edited in the lookup editor too: the same rules hold there.
 TEST_P(SupplierServiceTest, TheLookupEditorKeepsInitialsAndOneLiveSupplierPerName)
 {
-    if (IsSkipped()) return;
     add(u"恒通配件"_s);
     cl::LookupTableService lookup(db(), *catalog, cl::LookupTable::suppliers());
     lookup.save({{{u"GYS1"_s, u"华东汽配"_s}}, {}, {}});

@@ -53,7 +53,6 @@ protected:
 
 TEST_P(SupplierWindowTest, ListAddsThroughTheEditorAndTellsTheOtherWorkstations)
 {
-    if (IsSkipped()) return;
     cl::Tfrm_provideview list(context);
     list.show();
     EXPECT_EQ(list.windowTitle(), u"供应商信息"_s);
@@ -84,7 +83,6 @@ TEST_P(SupplierWindowTest, ListAddsThroughTheEditorAndTellsTheOtherWorkstations)
 
 TEST_P(SupplierWindowTest, ARefusedRenameKeepsTheEditorOpenAndTellsNoOne)
 {
-    if (IsSkipped()) return;
     addSupplier(u"恒通配件"_s);
     const QString other = addSupplier(u"华东汽配"_s);
     Tfrm_provideedit editor(context, other);
@@ -102,7 +100,6 @@ TEST_P(SupplierWindowTest, ARefusedRenameKeepsTheEditorOpenAndTellsNoOne)
 
 TEST_P(SupplierWindowTest, AsAPickerItReturnsTheChosenName)
 {
-    if (IsSkipped()) return;
     addSupplier(u"恒通配件"_s);
     context.opening = {};
     cl::Tfrm_provideview picker(context, cl::Tfrm_provideview::Use::Picker);
@@ -126,7 +123,6 @@ TEST_P(SupplierWindowTest, AsAPickerItReturnsTheChosenName)
 
 TEST_P(SupplierWindowTest, PickerAndListFindLiveSuppliersByNameOrInitials)
 {
-    if (IsSkipped()) return;
     addSupplier(u"恒通配件"_s);
     addSupplier(u"华东汽配"_s);
     db().execute(
