@@ -24,14 +24,15 @@ struct Batch {
     Money quantity, cost, salePrice, available;
 };
 
-// The batches of a random goods, in an order that does not depend on the drawn row ids.
+// The batches of a random goods, in the order they were made (not by their ids, whose random
+// parts differ from run to run).
 QList<Batch> batchesOfSomeGoods(DemoDay& day)
 {
     const QString goodsId = day.names.pick(day.goodsIds);
     QSqlQuery q =
         day.db.exec(u"SELECT s.stockid, s.storage, s.stocknumber, s.cost, g.goodsname, g.spec, g.unit, "
                     u"g.brand, g.code, s.saleprice FROM stock s JOIN goods g ON g.goodsid = s.goodsid "
-                    u"WHERE s.goodsid = ? ORDER BY s.storage, s.stockid"_s,
+                    u"WHERE s.goodsid = ? ORDER BY s.storage, s.batchorder"_s,
                     {goodsId});
     QList<Batch> batches;
     while (q.next())

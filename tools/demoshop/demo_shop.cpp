@@ -3,6 +3,7 @@
 #include "common/program_clock.h"
 #include "main/core/customers/client_service.h"
 #include "main/core/customers/vehicle_service.h"
+#include "main/core/goods/goods_pricing.h"
 #include "main/core/goods/goods_service.h"
 #include "main/core/services/document_service.h"
 #include "main/core/services/lookup_table.h"
@@ -115,9 +116,14 @@ void DemoShop::makeCatalogue()
         g.code = u"P%1"_s.arg(i + 1, 6, 10, QChar(u'0'));
         g.profitMargin = Money::fromInt(names_.between(15, 45));
         g.stockLower = Money::fromInt(names_.between(0, 5));
+        // Priced as a shop prices its parts: a cost in the family's range, and the reference sale
+        // price the margin gives on it (new batches of a receipt sell at it).
+        g.referenceCost = Money::fromInt(names_.between(family.lowestCost, family.highestCost));
+        g.salePrice = derivedSalePrice(g.referenceCost, g.profitMargin, 2).value_or(g.referenceCost);
         if (std::optional<GoodsRefusal> refusal = goods.add(g))
             refuse(u"goods "_s + g.name, refusal->headline);
         goodsIds_ << g.id;
+        goodsCosts_ << g.referenceCost;
         ++totals_.goods;
     }
 }
@@ -176,9 +182,9 @@ void DemoShop::makePeople()
 void DemoShop::makeOpeningStock()
 {
     OpeningStockService opening(db_, catalog_);
-    for (const QString& goodsId : goodsIds_) {
-        const PartFamily& family = partFamilies().at(names_.between(0, int(partFamilies().size()) - 1));
-        const Money cost = Money::fromInt(names_.between(family.lowestCost, family.highestCost));
+    for (qsizetype i = 0; i < goodsIds_.size(); ++i) {
+        const QString& goodsId = goodsIds_.at(i);
+        const Money cost = goodsCosts_.at(i);
         // Every goods stands in the main store; a third also on the shop shelf.
         QStringList places{storages().first()};
         if (names_.between(0, 2) == 0) places << storages().last();

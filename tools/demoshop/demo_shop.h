@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/money.h"
 #include "common/schema_catalog.h"
 #include "tools/demoshop/demo_names.h"
 #include "tools/demoshop/demo_size.h"
@@ -56,6 +57,7 @@ private:
     ShopSize size_;
     QDate start_;
     QStringList goodsIds_;
+    QList<Money> goodsCosts_; // each goods' reference cost, in the order of goodsIds_
     QStringList clientNames_;
     QStringList supplierNames_;
     DemoTotals totals_;
