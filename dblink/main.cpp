@@ -1,6 +1,6 @@
 #include "common/qt_translations.h"
 #include "dblink/database_commands.h"
-#include "dblink/tform1.h"
+#include "dblink/database_setup_window.h"
 #include "dbtools_ui/help_without_display.h"
 #include "main/core/security/password_source.h"
 #include "main/core/windows/admin_password_dialog.h"
@@ -65,7 +65,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     cl::installChineseQtTranslations(app);
     parser.process(app);
-    cl::Tform1::Hooks hooks;
+    cl::DatabaseSetupWindow::Hooks hooks;
     hooks.prompter = cl::Prompter::standard(nullptr);
     hooks.askAdminPassword = [](QWidget* parent) -> std::optional<QString> {
         cl::AdminPasswordDialog dialog(parent);
@@ -78,7 +78,7 @@ int main(int argc, char* argv[])
     };
     int result = 0;
     {
-        cl::Tform1 window(QApplication::applicationDirPath(), hooks);
+        cl::DatabaseSetupWindow window(QApplication::applicationDirPath(), hooks);
         window.setWindowFlag(Qt::WindowStaysOnTopHint);
         window.exec();
         window.offerMainProgram();

@@ -1,6 +1,6 @@
 #include "common/qt_translations.h"
 #include "dbtools_ui/help_without_display.h"
-#include "setupcfg/tsz.h"
+#include "setupcfg/installation_wizard.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -21,7 +21,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(u"设置"_s);
     cl::installChineseQtTranslations(app);
     parser.process(app);
-    cl::Tsz wizard(QApplication::applicationDirPath(), [](const QString& program) {
+    cl::InstallationWizard wizard(QApplication::applicationDirPath(), [](const QString& program) {
         return QFileInfo(program).isExecutable() &&
                QProcess::startDetached(program, {}, QFileInfo(program).absolutePath());
     });

@@ -1,6 +1,6 @@
 #include "common/cl_ini.h"
 #include "common/server_catalog.h"
-#include "dblink/tform1.h"
+#include "dblink/database_setup_window.h"
 #include "main/core/schema/upgrade_steps.h"
 #include "tests/support/test_database.h"
 
@@ -26,7 +26,7 @@ protected:
     {
         if (skipWithoutServer(GetParam())) GTEST_SKIP() << "no PostgreSQL test server";
         database_ = u"shop_%1"_s.arg(QRandomGenerator::global()->generate());
-        Tform1::Hooks hooks;
+        DatabaseSetupWindow::Hooks hooks;
         hooks.prompter.inform = [this](const QString&, const QString& text) {
             told << text.section(u'\n', 0, 0);
         };
@@ -40,7 +40,7 @@ protected:
             started << program;
             return true;
         };
-        window = std::make_unique<Tform1>(dir_.path(), hooks);
+        window = std::make_unique<DatabaseSetupWindow>(dir_.path(), hooks);
         auto* backend = window->findChild<QComboBox*>(u"backend"_s);
         backend->setCurrentIndex(backend->findData(int(GetParam())));
         if (GetParam() == Backend::Postgres) {
@@ -73,7 +73,7 @@ protected:
     QString database_;
     QStringList told;
     QStringList started;
-    std::unique_ptr<Tform1> window;
+    std::unique_ptr<DatabaseSetupWindow> window;
 };
 
 TEST_P(DblinkWindowTest, TestCreateAndUpgradeWriteTheSettingsOnlyAfterSuccess)
@@ -156,7 +156,7 @@ TEST(DblinkWindowLogin, ChoosingTheServerProposesItsUsualLoginAndKeepsAStoredOne
         stored.userName = c.storedLogin;
         ini.setConnection(stored);
         ini.save();
-        Tform1 window(dir.path(), Tform1::Hooks{});
+        DatabaseSetupWindow window(dir.path(), DatabaseSetupWindow::Hooks{});
         auto* backend = window.findChild<QComboBox*>(u"backend"_s);
         backend->setCurrentIndex(backend->findData(int(Backend::Postgres)));
         EXPECT_EQ(window.findChild<QLineEdit*>(u"edt_ConnUser"_s)->text(), c.shown);

@@ -1,4 +1,4 @@
-#include "dblink/tform1.h"
+#include "dblink/database_setup_window.h"
 
 #include "common/cl_ini.h"
 #include "common/db_error.h"
@@ -66,7 +66,7 @@ QStringList localServers()
 
 } // namespace
 
-Tform1::Tform1(QString programDir, Hooks hooks, QWidget* parent)
+DatabaseSetupWindow::DatabaseSetupWindow(QString programDir, Hooks hooks, QWidget* parent)
     : QDialog(parent)
     , setup_(programDir)
     , programDir_(std::move(programDir))
@@ -80,7 +80,7 @@ Tform1::Tform1(QString programDir, Hooks hooks, QWidget* parent)
     database_->setFocus();
 }
 
-void Tform1::build()
+void DatabaseSetupWindow::build()
 {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(u"注：在运行本软件前请确定本台电脑已安装并 运行 了数据库服务器"_s));
@@ -155,13 +155,13 @@ void Tform1::build()
         const QString chosen = QFileDialog::getExistingDirectory(this, u"选择路径"_s, dataPath_->text());
         if (!chosen.isEmpty()) dataPath_->setText(QDir::toNativeSeparators(chosen) + QDir::separator());
     });
-    connect(test, &QPushButton::clicked, this, &Tform1::testConnection);
-    connect(create_, &QPushButton::clicked, this, &Tform1::createDatabase);
-    connect(upgrade_, &QPushButton::clicked, this, &Tform1::upgradeDatabase);
+    connect(test, &QPushButton::clicked, this, &DatabaseSetupWindow::testConnection);
+    connect(create_, &QPushButton::clicked, this, &DatabaseSetupWindow::createDatabase);
+    connect(upgrade_, &QPushButton::clicked, this, &DatabaseSetupWindow::upgradeDatabase);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void Tform1::showStored()
+void DatabaseSetupWindow::showStored()
 {
     const ConnectionSettings stored = ClIni::load(programDir_).connection();
     backend_->setCurrentIndex(backend_->findData(int(stored.backend)));
@@ -180,14 +180,14 @@ void Tform1::showStored()
     dataPath_->setEnabled(!server);
 }
 
-void Tform1::proposeUsualLogin()
+void DatabaseSetupWindow::proposeUsualLogin()
 {
     // A server's usual administrator login, until the installer changes it (Ctrl+F8).
     const bool server = backend_->currentData().toInt() == int(Backend::Postgres);
     if (server && user_->text().trimmed().isEmpty()) user_->setText(kUsualLogin);
 }
 
-void Tform1::keyReleaseEvent(QKeyEvent* event)
+void DatabaseSetupWindow::keyReleaseEvent(QKeyEvent* event)
 {
     // Ctrl+F8 lets the installer change the login name.
     if (event->key() == Qt::Key_F8 && event->modifiers().testFlag(Qt::ControlModifier)) {
@@ -198,7 +198,7 @@ void Tform1::keyReleaseEvent(QKeyEvent* event)
     QDialog::keyReleaseEvent(event);
 }
 
-ConnectionSettings Tform1::fieldSettings() const
+ConnectionSettings DatabaseSetupWindow::fieldSettings() const
 {
     ConnectionSettings s;
     s.backend = Backend(backend_->currentData().toInt());
@@ -215,7 +215,7 @@ ConnectionSettings Tform1::fieldSettings() const
     return s;
 }
 
-bool Tform1::fieldsComplete(bool needDatabase)
+bool DatabaseSetupWindow::fieldsComplete(bool needDatabase)
 {
     const ConnectionSettings s = fieldSettings();
     if (s.backend == Backend::Postgres && s.serverName.isEmpty()) {
@@ -235,7 +235,7 @@ bool Tform1::fieldsComplete(bool needDatabase)
     return true;
 }
 
-bool Tform1::testConnection()
+bool DatabaseSetupWindow::testConnection()
 {
     if (!fieldsComplete(true)) return false;
     const ConnectionSettings s = fieldSettings();
@@ -270,7 +270,7 @@ bool Tform1::testConnection()
     return true;
 }
 
-bool Tform1::createDatabase()
+bool DatabaseSetupWindow::createDatabase()
 {
     if (!fieldsComplete(true)) return false;
     const ConnectionSettings s = fieldSettings();
@@ -296,7 +296,7 @@ bool Tform1::createDatabase()
     return true;
 }
 
-bool Tform1::upgradeDatabase()
+bool DatabaseSetupWindow::upgradeDatabase()
 {
     if (!fieldsComplete(true)) return false;
     try {
@@ -311,7 +311,7 @@ bool Tform1::upgradeDatabase()
     return true;
 }
 
-void Tform1::offerMainProgram()
+void DatabaseSetupWindow::offerMainProgram()
 {
     if (!hooks_.prompter.ask(u"询问"_s, u"现在是否要运行澄岚汽修汽配管理软件？"_s)) return;
     const QString program = QDir(programDir_).filePath(u"澄岚汽修汽配管理软件"_s);

@@ -1,4 +1,4 @@
-#include "setupcfg/tsz.h"
+#include "setupcfg/installation_wizard.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -24,7 +24,7 @@ TEST(SetupWizard, StartsTheServerScriptThenTheConnectionSetupAsTicked)
     for (const auto& c : cases) {
         QStringList started;
         // The starts fail, as on a computer without the script: the wizard goes on regardless.
-        cl::Tsz wizard(u"/opt/shop"_s, [&started](const QString& program) {
+        cl::InstallationWizard wizard(u"/opt/shop"_s, [&started](const QString& program) {
             started << program;
             return false;
         });

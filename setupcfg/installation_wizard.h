@@ -10,13 +10,13 @@ namespace cl {
 
 // The installation settings wizard: page 1 offers to start the database server through the
 // script shipped beside the programs, page 2 to open the connection setup program.
-class Tsz : public QDialog {
+class InstallationWizard : public QDialog {
     Q_OBJECT
 public:
     // Starts a program from the program folder; false when it could not (the wizard goes on).
     using Starter = std::function<bool(const QString& program)>;
 
-    Tsz(QString programDir, Starter starter, QWidget* parent = nullptr);
+    InstallationWizard(QString programDir, Starter starter, QWidget* parent = nullptr);
 
     int page() const; // 1 or 2
     void next();      // "下一步"

@@ -1,4 +1,4 @@
-#include "setupcfg/tsz.h"
+#include "setupcfg/installation_wizard.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -27,7 +27,7 @@ QWidget* makePage(const QString& text, QCheckBox* box)
 
 } // namespace
 
-Tsz::Tsz(QString programDir, Starter starter, QWidget* parent)
+InstallationWizard::InstallationWizard(QString programDir, Starter starter, QWidget* parent)
     : QDialog(parent)
     , programDir_(std::move(programDir))
     , starter_(std::move(starter))
@@ -48,15 +48,15 @@ Tsz::Tsz(QString programDir, Starter starter, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pages_);
     layout->addWidget(nextButton, 0, Qt::AlignRight);
-    connect(nextButton, &QPushButton::clicked, this, &Tsz::next);
+    connect(nextButton, &QPushButton::clicked, this, &InstallationWizard::next);
 }
 
-int Tsz::page() const
+int InstallationWizard::page() const
 {
     return pages_->currentIndex() + 1;
 }
 
-void Tsz::next()
+void InstallationWizard::next()
 {
     if (page() == 1) {
         // Started and not waited for: the script's outcome shows in the connection test later.

@@ -17,7 +17,7 @@ namespace cl {
 // "澄岚管理软件数据库设置": the database server and login, the database name, a connection test,
 // creating the database or bringing it to the current schema. cl.ini is written only by a step
 // that succeeded. When the window closes it offers to start the main program.
-class Tform1 : public QDialog {
+class DatabaseSetupWindow : public QDialog {
     Q_OBJECT
 public:
     struct Hooks {
@@ -26,7 +26,7 @@ public:
         std::function<bool(const QString& program)> startProgram;
     };
 
-    Tform1(QString programDir, Hooks hooks, QWidget* parent = nullptr);
+    DatabaseSetupWindow(QString programDir, Hooks hooks, QWidget* parent = nullptr);
 
     // The fields as connection settings.
     ConnectionSettings fieldSettings() const;
