@@ -229,9 +229,14 @@ int DocumentWindow::addLine(DocumentLine line)
     if (readOnly_) return -1;
     const int row = model_->addLine(std::move(line));
     view_->selectRow(row);
-    // Back from the line's dialog the clerk is on the new line: once the dialog has closed and
-    // the editor is active again, which would otherwise return to where the dialog was opened.
-    QTimer::singleShot(0, view_, [view = view_] { view->setFocus(Qt::OtherFocusReason); });
+    // Back from the line's dialog the clerk is on the new line: once the dialog has closed, the
+    // editor is made the active window again (a desktop without a window manager gives the keys
+    // to no window otherwise, and F5 or typing would go nowhere) and the focus, which would
+    // return to where the dialog was opened, goes to the lines.
+    QTimer::singleShot(0, view_, [view = view_] {
+        view->activateWindow();
+        view->setFocus(Qt::OtherFocusReason);
+    });
     return row;
 }
 
