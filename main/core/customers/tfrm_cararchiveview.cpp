@@ -1,8 +1,8 @@
 #include "main/core/customers/tfrm_cararchiveview.h"
 
 #include "common/lan_notice.h"
-#include "main/core/framework/not_yet_built.h"
 #include "main/core/customers/tfrm_cararchiveedit.h"
+#include "main/core/framework/not_yet_built.h"
 
 #include <QLineEdit>
 

@@ -1,8 +1,8 @@
 #include "main/core/customers/tfrm_clientedit.h"
 
 #include "main/core/customers/client_service.h"
-#include "main/core/framework/not_yet_built.h"
 #include "main/core/framework/editor/editor_fields.h"
+#include "main/core/framework/not_yet_built.h"
 #include "main/core/framework/picker/car_pickers.h"
 #include "main/core/framework/picker/fresh_combo_boxes.h"
 #include "main/core/photo/jpeg_codec.h"

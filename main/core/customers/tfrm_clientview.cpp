@@ -1,10 +1,10 @@
 #include "main/core/customers/tfrm_clientview.h"
 
 #include "common/lan_notice.h"
-#include "main/core/framework/not_yet_built.h"
 #include "main/core/customers/tfrm_clientedit.h"
 #include "main/core/framework/grid/list_grid.h"
 #include "main/core/framework/grid/ruled_table_view.h"
+#include "main/core/framework/not_yet_built.h"
 
 #include <QAbstractItemView>
 #include <QPushButton>

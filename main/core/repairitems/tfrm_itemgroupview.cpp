@@ -2,9 +2,9 @@
 
 #include "main/core/framework/picker/picker_catalogue.h"
 #include "main/core/framework/picker/picker_widget.h"
-#include "main/core/repairitems/tfrm_itemappraised.h"
 #include "main/core/repairitems/item_group_panel.h"
 #include "main/core/repairitems/item_group_service.h"
+#include "main/core/repairitems/tfrm_itemappraised.h"
 #include "main/core/services/failure_text.h"
 #include "main/core/services/rights_check.h"
 

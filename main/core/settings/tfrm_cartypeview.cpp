@@ -1,7 +1,7 @@
 #include "main/core/settings/tfrm_cartypeview.h"
 
-#include "main/core/settings/car_types.h"
 #include "main/core/services/failure_text.h"
+#include "main/core/settings/car_types.h"
 
 #include <QFormLayout>
 #include <QLineEdit>

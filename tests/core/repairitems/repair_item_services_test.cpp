@@ -1,9 +1,9 @@
 #include "main/core/repairitems/item_group_service.h"
 #include "main/core/repairitems/repair_item_service.h"
 #include "main/core/repairitems/simple_catalogues.h"
-#include "main/core/settings/car_types.h"
 #include "main/core/services/rights_check.h"
 #include "main/core/services/save_refused.h"
+#include "main/core/settings/car_types.h"
 #include "tests/core/repairitems/catalogue_fixture.h"
 
 #include <QRegularExpression>

@@ -2,11 +2,11 @@
 #include "main/core/framework/grid/paged_list_model.h"
 #include "main/core/framework/picker/picker_widget.h"
 #include "main/core/framework/picker/type_tree_view.h"
-#include "main/core/repairitems/tfrm_itemappraised.h"
 #include "main/core/repairitems/item_group_panel.h"
 #include "main/core/repairitems/item_group_service.h"
 #include "main/core/repairitems/price_row_columns.h"
 #include "main/core/repairitems/repairitem_commands.h"
+#include "main/core/repairitems/tfrm_itemappraised.h"
 #include "main/core/repairitems/tfrm_itemedit.h"
 #include "main/core/repairitems/tfrm_itemgroupview.h"
 #include "main/core/repairitems/tfrm_itemview.h"
@@ -290,7 +290,8 @@ TEST(RepairItemCommandsTest, MakesTheCatalogueAndSupplierCommandsLive)
     cl::CommandCatalogue catalogue = cl::CommandCatalogue::standard();
     cl::registerRepairItemCommands(catalogue);
     cl::registerSupplierCommands(catalogue);
-    for (const QString& id : {u"维修项目信息"_s, u"维修项目组合"_s, u"外加工信息"_s, u"其它服务项目"_s, u"供应商信息"_s})
+    for (const QString& id :
+         {u"维修项目信息"_s, u"维修项目组合"_s, u"外加工信息"_s, u"其它服务项目"_s, u"供应商信息"_s})
         EXPECT_TRUE(catalogue.find(id)->isLive()) << id.toStdString();
     EXPECT_FALSE(catalogue.find(u"维修项目分类"_s)->isLive()); // the settings' type editor
 }
