@@ -1,5 +1,6 @@
 #include "main/core/customers/client_service.h"
 
+#include "common/column_texts.h"
 #include "common/lan_notice.h"
 #include "common/unit_of_work.h"
 #include "main/core/customers/customer_records.h"
@@ -32,12 +33,8 @@ std::optional<Client> ClientService::load(const QString& id)
 
 QStringList ClientService::liveNames()
 {
-    QStringList names;
-    QSqlQuery q =
-        db_.exec(u"SELECT clientname FROM client WHERE COALESCE(defeasance, '') <> '√' ORDER BY clientid"_s);
-    while (q.next())
-        names << q.value(0).toString();
-    return names;
+    return firstColumnTexts(
+        db_.exec(u"SELECT clientname FROM client WHERE COALESCE(defeasance, '') <> '√' ORDER BY clientid"_s));
 }
 
 bool ClientService::hasLiveClient(const QString& name)

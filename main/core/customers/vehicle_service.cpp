@@ -1,5 +1,6 @@
 #include "main/core/customers/vehicle_service.h"
 
+#include "common/column_texts.h"
 #include "common/gbk.h"
 #include "common/lan_notice.h"
 #include "common/program_clock.h"
@@ -215,12 +216,8 @@ bool VehicleService::restore(const QString& carcode)
 
 QStringList carTypeNames(Database& db)
 {
-    QStringList names;
-    QSqlQuery rows =
-        db.exec(u"SELECT cartype FROM cartype WHERE COALESCE(cartype, '') <> '' ORDER BY cartypeid"_s);
-    while (rows.next())
-        names << rows.value(0).toString();
-    return names;
+    return firstColumnTexts(
+        db.exec(u"SELECT cartype FROM cartype WHERE COALESCE(cartype, '') <> '' ORDER BY cartypeid"_s));
 }
 
 } // namespace cl

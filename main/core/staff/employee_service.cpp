@@ -1,5 +1,6 @@
 #include "main/core/staff/employee_service.h"
 
+#include "common/column_texts.h"
 #include "common/program_clock.h"
 #include "common/unit_of_work.h"
 #include "main/core/schema/reference_data.h"
@@ -30,12 +31,9 @@ StaffRefusal incomplete()
 
 QStringList EmployeeService::liveNames(bool atWorkOnly)
 {
-    QStringList names;
-    QSqlQuery q = db_.exec(u"SELECT workername FROM worker WHERE defeasance = ''%1 ORDER BY workerid"_s.arg(
-        atWorkOnly ? u" AND state = '正常'"_s : QString()));
-    while (q.next())
-        names << q.value(0).toString();
-    return names;
+    return firstColumnTexts(
+        db_.exec(u"SELECT workername FROM worker WHERE defeasance = ''%1 ORDER BY workerid"_s.arg(
+            atWorkOnly ? u" AND state = '正常'"_s : QString())));
 }
 
 std::optional<Employee> EmployeeService::load(const QString& id)

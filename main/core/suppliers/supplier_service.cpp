@@ -1,5 +1,6 @@
 #include "main/core/suppliers/supplier_service.h"
 
+#include "common/column_texts.h"
 #include "common/program_clock.h"
 #include "common/unit_of_work.h"
 #include "main/core/services/current_operator.h"
@@ -31,11 +32,7 @@ std::optional<Supplier> SupplierService::load(const QString& id)
 
 QStringList SupplierService::liveNames()
 {
-    QStringList names;
-    QSqlQuery q = db_.exec(u"SELECT name FROM provide WHERE defeasance = '' ORDER BY provideid"_s);
-    while (q.next())
-        names << q.value(0).toString();
-    return names;
+    return firstColumnTexts(db_.exec(u"SELECT name FROM provide WHERE defeasance = '' ORDER BY provideid"_s));
 }
 
 bool SupplierService::hasLiveSupplier(const QString& name)
