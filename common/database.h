@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStringList>
 #include <QVariantList>
 #include <functional>
 #include <map>
@@ -72,6 +73,12 @@ public:
     // Nesting depth of open units of work on the current connection (see UnitOfWork).
     int transactionDepth() const { return transactionDepth_; }
 
+    // Where the notices of committed units go (the program's LAN notifier). It may be called on
+    // any thread that owns a connection; without one the notices are dropped.
+    using NoticeSink = std::function<void(const QString& notice)>;
+    void setNoticeSink(NoticeSink sink) { noticeSink_ = std::move(sink); }
+    const NoticeSink& noticeSink() const { return noticeSink_; }
+
 private:
     friend class UnitOfWork;
     void openConnection(Open mode);
@@ -94,6 +101,8 @@ private:
     int generation_ = 0;
     int nextListenerHandle_ = 0;
     std::map<int, std::function<void()>> reopenListeners_;
+    NoticeSink noticeSink_;
+    QStringList pendingNotices_; // told by the units of the open transaction, sent at its commit
 };
 
 } // namespace cl

@@ -4,12 +4,6 @@
 
 namespace cl {
 
-NoticeRegistry& NoticeRegistry::instance()
-{
-    static NoticeRegistry registry;
-    return registry;
-}
-
 void NoticeRegistry::dropDestroyed()
 {
     std::erase_if(members_, [](const Member& member) { return member.receiver.isNull(); });

@@ -8,13 +8,11 @@
 
 namespace cl {
 
-// The list windows that want to hear of a LAN notice. A window joins with the exact notice
-// text and what to run; it leaves by being destroyed. Lives on the user-interface thread.
+// The windows that want to hear of a LAN notice. A window joins with the exact notice text and
+// what to run; it leaves by being destroyed. The program's data module owns the one registry and
+// windows reach it through their form context. Lives on the user-interface thread.
 class NoticeRegistry {
 public:
-    // The program's registry. (The record a list returns to after a refresh is FormState's.)
-    static NoticeRegistry& instance();
-
     // Runs `refresh` whenever `notice` is dispatched while `receiver` lives. Joining again with
     // the same receiver and text replaces the earlier refresh, so re-shown windows do not
     // refresh twice.

@@ -1,6 +1,7 @@
 #include "common/unit_of_work.h"
 
 #include <QSqlQuery>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -32,6 +33,7 @@ UnitOfWork::~UnitOfWork()
 void UnitOfWork::begin()
 {
     level_ = db_.transactionDepth_;
+    noticesAtBegin_ = level_ == 0 ? 0 : db_.pendingNotices_.size();
     db_.execute(level_ == 0 ? db_.dialect().beginTransaction() : u"SAVEPOINT "_s + savepointName());
     generation_ = db_.generation();
     ++db_.transactionDepth_;
@@ -49,6 +51,29 @@ void UnitOfWork::lockTableExclusive(const QString& checkedTable)
     if (!statement.isEmpty()) db_.execute(statement);
 }
 
+void UnitOfWork::noticeAfterCommit(const QString& notice)
+{
+    if (!open_) throw DbError(u"事务已结束"_s);
+    if (!db_.pendingNotices_.contains(notice)) db_.pendingNotices_ << notice;
+}
+
+void UnitOfWork::forgetNotices()
+{
+    if (db_.pendingNotices_.size() > noticesAtBegin_) db_.pendingNotices_.resize(noticesAtBegin_);
+}
+
+void UnitOfWork::sendNotices(const QStringList& notices) const
+{
+    if (!db_.noticeSink_) return;
+    for (const QString& notice : notices) {
+        // The data is committed: a notice that cannot go out must not make the save look failed.
+        try {
+            db_.noticeSink_(notice);
+        } catch (...) {
+        }
+    }
+}
+
 void UnitOfWork::finish()
 {
     open_ = false;
@@ -62,6 +87,7 @@ void UnitOfWork::commit()
 {
     if (!open_) throw DbError(u"事务已结束"_s);
     if (onLostConnection()) {
+        forgetNotices();
         finish();
         throw DbError(u"数据库连接中断，本次保存未完成，请重新操作"_s);
     }
@@ -82,6 +108,7 @@ void UnitOfWork::commit()
     }
     // The driver's commit reports a COMMIT that the server answered with a rollback.
     QSqlDatabase handle = db_.handle();
+    const QStringList notices = std::exchange(db_.pendingNotices_, {});
     finish();
     if (!handle.commit()) {
         const DbError error(u"事务提交失败，本次保存未完成"_s, u"COMMIT"_s, handle.lastError());
@@ -89,11 +116,13 @@ void UnitOfWork::commit()
         QSqlQuery(handle).exec(u"ROLLBACK"_s);
         throw error;
     }
+    sendNotices(notices);
 }
 
 void UnitOfWork::rollback()
 {
     if (!open_) return;
+    forgetNotices();
     const bool lost = onLostConnection();
     finish();
     // The transaction of a lost connection ended with it.

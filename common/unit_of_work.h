@@ -27,6 +27,11 @@ public:
     // `checkedTable` must come from the schema catalogue, never from input.
     void lockTableExclusive(const QString& checkedTable);
 
+    // Tells every workstation `notice` once the outermost unit has committed (through the
+    // database's notice sink), once however many units told it; rolling back this unit or one
+    // around it forgets it. So a notice never announces what was not stored.
+    void noticeAfterCommit(const QString& notice);
+
     void commit();   // throws DbError; the unit is finished either way
     void rollback(); // never throws
 
@@ -38,11 +43,15 @@ private:
     bool onLostConnection() const { return generation_ != db_.generation(); }
     // Ends the unit on the database's books, without a statement.
     void finish();
+    // Drops the notices told since this unit began.
+    void forgetNotices();
+    void sendNotices(const QStringList& notices) const;
 
     Database& db_;
     int level_ = 0;
     int generation_ = 0;
     bool open_ = false;
+    qsizetype noticesAtBegin_ = 0;
 };
 
 } // namespace cl

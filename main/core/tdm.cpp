@@ -1,12 +1,12 @@
 #include "main/core/tdm.h"
 
-#include "common/notice_registry.h"
 #include "main/core/services/machine_info.h"
 #include "main/core/version.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QMessageBox>
+#include <QThreadPool>
 
 using namespace Qt::StringLiterals;
 
@@ -40,6 +40,9 @@ void Tdm::announce(const QString& notice)
 // Leaving the program is done by the main window when it closes (see leaveProgram).
 Tdm::~Tdm()
 {
+    // A background job still saving would tell its notices to a data module that is gone.
+    QThreadPool::globalInstance()->waitForDone();
+    if (db_) db_->setNoticeSink({});
     if (db_) db_->refreshPlannerStatistics();
 }
 
@@ -68,7 +71,8 @@ StartupResult Tdm::start()
     notices_ = std::make_unique<LanNotifier>(&lanBroadcastAddress);
     notices_->attachDatabase(*db_);
     connect(notices_.get(), &LanNotifier::noticeReceived, this,
-            [](const QString& notice) { NoticeRegistry::instance().dispatch(notice); });
+            [this](const QString& notice) { listeners_.dispatch(notice); });
+    db_->setNoticeSink([this](const QString& notice) { announce(notice); });
     catalog_ = std::make_unique<SchemaCatalog>(*db_);
     watchdog_ = std::make_unique<ConnectionWatchdog>(*db_, watchdogHooks(), this);
     updateCheck_.start(QUrl(ini().updateInfoUrl()), kProgramVersion);

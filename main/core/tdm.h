@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/lan_notifier.h"
+#include "common/notice_registry.h"
 #include "common/schema_catalog.h"
 #include "main/core/devices/serial_link.h"
 #include "main/core/login/login_service.h"
@@ -30,6 +31,8 @@ public:
     QString programDir() const { return options_.programDir; }
     LoginService& login() { return *login_; }
     LanNotifier& notices() { return *notices_; }
+    // The windows that refresh on a notice from any workstation, this one included.
+    NoticeRegistry& listeners() { return listeners_; }
     SchemaCatalog& catalog() { return *catalog_; }
     SerialLink& serial() { return serial_; }
     ConnectionWatchdog& watchdog() { return *watchdog_; }
@@ -38,7 +41,8 @@ public:
     void announceLogin();
     // After the operator was marked offline: tells the other workstations.
     void announceDownline();
-    // Tells the other workstations, and this one, a LAN notice (after a commit).
+    // Tells the other workstations, and this one, a LAN notice. Saves do it through their unit of
+    // work, whose committed notices come here; any thread.
     void announce(const QString& notice);
 
 private:
@@ -50,6 +54,7 @@ private:
     std::unique_ptr<Database> db_;
     std::unique_ptr<LoginService> login_;
     std::unique_ptr<LanNotifier> notices_;
+    NoticeRegistry listeners_;
     std::unique_ptr<SchemaCatalog> catalog_;
     std::unique_ptr<ConnectionWatchdog> watchdog_;
     SerialLink serial_;

@@ -134,8 +134,7 @@ int main(int argc, char* argv[])
     dm.announceLogin();
 
     cl::CommandEnvironment environment;
-    environment.form = cl::standardFormContext(dm.db(), dm.catalog());
-    environment.form.announce = [&dm](const QString& notice) { dm.announce(notice); };
+    environment.form = cl::standardFormContext(dm.db(), dm.catalog(), dm.listeners());
     environment.login = &dm.login();
     environment.programDir = dm.programDir();
     cl::MainWindowHooks hooks = cl::MainWindowHooks::standard();

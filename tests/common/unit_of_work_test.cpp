@@ -66,6 +66,51 @@ TEST_P(UnitOfWorkTest, InnerUnitIsASavepointOfTheOuterOne)
     EXPECT_EQ(db().scalar(u"SELECT COUNT(*) FROM docs WHERE no = 'inner-rolled-back'"_s).toInt(), 0);
 }
 
+// Notices go out once, after the outermost commit, and only for what was kept: a savepoint rolled
+// back, an outer unit rolled back or a commit refused for a failed statement tells nothing.
+TEST_P(UnitOfWorkTest, NoticesGoOutOnlyAfterTheOutermostCommitOfWhatWasKept)
+{
+    QStringList sent;
+    db().setNoticeSink(
+        [&](const QString& notice) { sent << notice + u"@"_s + QString::number(db().transactionDepth()); });
+    {
+        cl::UnitOfWork outer(db());
+        outer.noticeAfterCommit(u"kept"_s);
+        {
+            cl::UnitOfWork inner(db());
+            inner.noticeAfterCommit(u"rolled-back"_s);
+        }
+        {
+            cl::UnitOfWork inner(db());
+            inner.noticeAfterCommit(u"kept"_s); // told twice, sent once
+            inner.noticeAfterCommit(u"inner"_s);
+            inner.commit();
+        }
+        EXPECT_TRUE(sent.isEmpty()); // nothing before the outermost commit
+        outer.commit();
+    }
+    EXPECT_EQ(sent, (QStringList{u"kept@0"_s, u"inner@0"_s}));
+
+    sent.clear();
+    {
+        cl::UnitOfWork outer(db());
+        outer.noticeAfterCommit(u"never"_s);
+    }
+    try {
+        cl::UnitOfWork failing(db());
+        failing.noticeAfterCommit(u"never"_s);
+        try {
+            db().execute(u"INSERT INTO no_such_table VALUES (1)"_s);
+        } catch (const cl::DbError&) {
+        }
+        failing.commit();
+    } catch (const cl::DbError&) {
+    }
+    cl::UnitOfWork next(db());
+    next.commit();
+    EXPECT_TRUE(sent.isEmpty());
+}
+
 // A second workstation cannot write the locked table until the first one's save ends.
 TEST_P(UnitOfWorkTest, ExclusiveLockHoldsOtherWritersOffUntilCommit)
 {

@@ -90,6 +90,7 @@ std::optional<CustomerRefusal> ClientService::write(const Client& client, bool a
             if (oldName != name) carryRename(oldName, name);
             writeJournal(db_, kClientJournalModule, u"修改"_s, u"修改客户"_s + name);
         }
+        work.noticeAfterCommit(QString(notice::kChangeClient));
         work.commit();
     } catch (...) {
         journalFailedSave(db_, kClientJournalModule);
@@ -97,7 +98,6 @@ std::optional<CustomerRefusal> ClientService::write(const Client& client, bool a
         if (isUniqueViolation(db_, std::current_exception())) return clientExists();
         throw;
     }
-    if (announce_) announce_(QString(notice::kChangeClient));
     return std::nullopt;
 }
 

@@ -4,7 +4,6 @@
 #include "main/core/customers/client.h"
 #include "main/core/customers/customer_refusal.h"
 
-#include <functional>
 #include <optional>
 
 namespace cl {
@@ -16,12 +15,9 @@ inline const QString kClientJournalModule = QStringLiteral("客户资料");
 // workstations after the commit.
 class ClientService {
 public:
-    using Announce = std::function<void(const QString& notice)>;
-
-    ClientService(Database& db, SchemaCatalog& catalog, Announce announce = {})
+    ClientService(Database& db, SchemaCatalog& catalog)
         : db_(db)
         , catalog_(catalog)
-        , announce_(std::move(announce))
     {}
 
     std::optional<Client> load(const QString& id);
@@ -45,7 +41,6 @@ private:
 
     Database& db_;
     SchemaCatalog& catalog_;
-    Announce announce_;
 };
 
 // The refusal of a name a live customer already holds.

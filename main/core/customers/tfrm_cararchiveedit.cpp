@@ -273,7 +273,7 @@ bool Tfrm_cararchiveedit::save()
     VehicleSave result;
     try {
         Vehicle v = vehicle();
-        VehicleService service(*context().db, *context().catalog, context().announce);
+        VehicleService service(*context().db, *context().catalog);
         result = mode() == Mode::Add ? service.add(v, owner()) : service.change(v, owner());
         if (result.outcome == VehicleSave::Outcome::Restorable) {
             if (!context().ask(u"此车辆牌号已存在！但在之前被删除,现在要还原吗？"_s, this)) return false;

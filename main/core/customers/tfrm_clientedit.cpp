@@ -234,7 +234,7 @@ bool Tfrm_clientedit::save()
     std::optional<CustomerRefusal> refusal;
     try {
         Client c = client();
-        ClientService service(*context().db, *context().catalog, context().announce);
+        ClientService service(*context().db, *context().catalog);
         refusal = mode() == Mode::Add ? service.add(c) : service.change(c);
     } catch (...) {
         // Nothing was saved: the user sees why and keeps what he typed.

@@ -160,6 +160,7 @@ VehicleSave VehicleService::write(const Vehicle& vehicle, const Client& owner, b
             writeJournal(db_, kVehicleJournalModule, u"增加"_s, u"增加车牌号码"_s + plate);
         else
             writeJournal(db_, kVehicleJournalModule, u"修改"_s, u"修改车辆号码"_s + plate);
+        work.noticeAfterCommit(QString(notice::kChangeCarArchive));
         work.commit();
     } catch (...) {
         journalFailedSave(db_, kFailureModule);
@@ -173,7 +174,6 @@ VehicleSave VehicleService::write(const Vehicle& vehicle, const Client& owner, b
         return plateTaken ? refused(u"此车辆号已存在！"_s)
                           : VehicleSave{VehicleSave::Outcome::Refused, clientExists()};
     }
-    if (announce_) announce_(QString(notice::kChangeCarArchive));
     return {};
 }
 
@@ -208,9 +208,9 @@ bool VehicleService::restore(const QString& carcode)
                         {plate}) == 0)
             return false;
         writeJournal(db_, kVehicleJournalModule, u"还原"_s, u"还原车牌号码"_s + plate);
+        work.noticeAfterCommit(QString(notice::kChangeCarArchive));
         work.commit();
     }
-    if (announce_) announce_(QString(notice::kChangeCarArchive));
     return true;
 }
 

@@ -31,12 +31,9 @@ struct VehicleSave {
 // workstations after its commit.
 class VehicleService {
 public:
-    using Announce = std::function<void(const QString& notice)>;
-
-    VehicleService(Database& db, SchemaCatalog& catalog, Announce announce = {})
+    VehicleService(Database& db, SchemaCatalog& catalog)
         : db_(db)
         , catalog_(catalog)
-        , announce_(std::move(announce))
     {}
 
     std::optional<Vehicle> load(const QString& id);
@@ -59,7 +56,6 @@ private:
 
     Database& db_;
     SchemaCatalog& catalog_;
-    Announce announce_;
 };
 
 // The names of the vehicle types, in the order they were entered. Throws DbError.

@@ -7,6 +7,7 @@
 #include <functional>
 
 class QDialog;
+class QObject;
 class QWidget;
 
 namespace cl {
@@ -34,8 +35,10 @@ struct FormContext {
     // Shows a window modally and returns its result (QDialog::exec in the program).
     std::function<int(QDialog& window)> runModal;
     std::function<QString(QWidget* parent)> askExcelFileName; // empty text: the user cancelled
-    // Tells the other workstations (and this one) that records changed; called after a commit.
-    std::function<void(const QString& notice)> announce;
+    // Runs `refresh` whenever a notice of exactly this text arrives, from another workstation or
+    // from a save on this one, while `receiver` lives. Notices are sent by the services' units of
+    // work when they commit, never by windows.
+    std::function<void(const QString& notice, QObject* receiver, std::function<void()> refresh)> listen;
     // Shows a template filled with the data in the print preview (the report folder's file).
     std::function<void(const QString& templateFile, const ReportData& data, QWidget* parent)> printPreview;
     // The same for the lists that print directly: the system's plain preview, no save or load.

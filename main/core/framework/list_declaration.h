@@ -49,7 +49,7 @@ struct ListDeclaration {
     bool dateRangeAtOpeningOnly = false; // no date fields: "查询" searches all dates
     bool voidedToggle = false;           // "显示作废单"
     QStringList refreshNotices;          // LAN notices after which the list reads itself again
-    QString changeNotice;                // announced after this list voided a row
+    QString changeNotice;                // told to every workstation when this list voids a row
     QSet<ListButton> hiddenButtons;
     bool viewButtonShown = false; // "查看" is offered only by lists that declare it
     RowActivation rowActivation = RowActivation::Nothing;

@@ -1,6 +1,5 @@
 #include "main/core/framework/list_window.h"
 
-#include "common/notice_registry.h"
 #include "main/core/framework/export/grid_excel_command.h"
 #include "main/core/framework/grid/list_grid.h"
 #include "main/core/framework/grid/paged_list_model.h"
@@ -166,7 +165,7 @@ void ListWindow::openList()
     }
     // Other workstations' saves reach the open list as a LAN notice: read again, keep the row.
     for (const QString& notice : declared_.refreshNotices)
-        NoticeRegistry::instance().join(notice, this, [this] { refresh(); });
+        context_.listen(notice, this, [this] { refresh(); });
     try {
         query_ = std::make_unique<ListQuery>(*context_.db, *context_.catalog, declared_.viewName,
                                              declared_.idColumnName, declared_.orderColumnName,
@@ -348,13 +347,13 @@ void ListWindow::onDelete()
     if (!context_.ask(kVoidQuestion, this)) return;
     try {
         RecordVoiding(*context_.db, *context_.catalog)
-            .voidRecord(context_.opening.editKey, declared_.voiding, record.value(query_->idColumn()));
+            .voidRecord(context_.opening.editKey, declared_.voiding, record.value(query_->idColumn()),
+                        declared_.changeNotice);
     } catch (...) {
         const FailureText failure = describeCurrentFailure();
         tell(failure.headline, failure.detail);
         return;
     }
-    if (!declared_.changeNotice.isEmpty() && context_.announce) context_.announce(declared_.changeNotice);
     refresh();
 }
 
@@ -371,7 +370,7 @@ void ListWindow::openEditor(EditWindow::Mode mode, const ListRow& record)
     if (!editor) return;
     editor->setMode(mode);
     context_.runModal(*editor);
-    // The editor announces its own save; this list reads again at once and keeps its row.
+    // The editor's save told every workstation; this list reads again at once and keeps its row.
     if (mode != EditWindow::Mode::View) refresh();
 }
 

@@ -3,6 +3,7 @@
 // The form context of the running program. Header-only: the system message box belongs to the
 // windows library, which links the form framework, so only programs that link both include it.
 
+#include "common/notice_registry.h"
 #include "main/core/framework/form_context.h"
 #include "main/core/printing/preview/engine_preview.h"
 #include "main/core/printing/preview/tfrm_design.h"
@@ -20,12 +21,15 @@
 namespace cl {
 
 // Rights of the current operator, the system message box, the OK/Cancel question, modal
-// windows and a save dialog for ".xlsx" files.
-inline FormContext standardFormContext(Database& db, SchemaCatalog& catalog)
+// windows, a save dialog for ".xlsx" files and the program's notice listeners.
+inline FormContext standardFormContext(Database& db, SchemaCatalog& catalog, NoticeRegistry& listeners)
 {
     FormContext context;
     context.db = &db;
     context.catalog = &catalog;
+    context.listen = [&listeners](const QString& notice, QObject* receiver, std::function<void()> refresh) {
+        listeners.join(notice, receiver, std::move(refresh));
+    };
     context.isGranted = [&db, &catalog](const QString& key) {
         return RightsCheck(db, catalog).isGranted(key);
     };

@@ -1,5 +1,6 @@
 #include "main/core/goods/external_goods.h"
 
+#include "common/lan_notice.h"
 #include "common/program_clock.h"
 #include "common/unit_of_work.h"
 #include "main/core/goods/goods_identity.h"
@@ -56,6 +57,7 @@ ExternalGoodsRow ExternalGoodsService::resolve(const ExternalGoods& g, const QSt
     QString id;
     try {
         id = insertExternalGoodsRow(db_, g);
+        work.noticeAfterCommit(QString(notice::kChangeGoods));
         work.commit();
     } catch (...) {
         work.rollback();

@@ -1,5 +1,6 @@
 #include "main/core/goods/goods_service.h"
 
+#include "common/lan_notice.h"
 #include "common/program_clock.h"
 #include "common/unit_of_work.h"
 #include "main/core/goods/goods_identity.h"
@@ -125,6 +126,7 @@ void GoodsService::write(const Goods& g, bool adding)
                 fields);
             writeJournal(db_, kGoodsJournalModule, u"修改"_s, u"修改货品"_s + name);
         }
+        work.noticeAfterCommit(QString(notice::kChangeGoods));
         work.commit();
     } catch (...) {
         journalGoodsFailure(db_);

@@ -1,5 +1,6 @@
 #include "main/core/goods/lot_goods.h"
 
+#include "common/lan_notice.h"
 #include "common/program_clock.h"
 #include "common/unit_of_work.h"
 #include "main/core/goods/goods_service.h"
@@ -151,6 +152,7 @@ LotGoodsService::createGoods(const LotGoodsDefaults& defaults, LotGoodsResult& r
     }
     db_.execute(u"UPDATE goods_py SET chk_y = 1 WHERE chk = 1"_s);
     writeJournal(db_, kGoodsJournalModule, u"增加"_s, u"批量增加货品%1条"_s.arg(result.createdIds.size()));
+    if (!result.createdIds.isEmpty()) work.noticeAfterCommit(QString(notice::kChangeGoods));
     work.commit();
     return std::nullopt;
 }
@@ -163,6 +165,7 @@ std::optional<GoodsRefusal> LotGoodsService::removeGoods(const QString& goodsId)
         return GoodsRefusal{u"此数据被其它部分引用，不能删除！"_s, {}};
     db_.execute(u"DELETE FROM goods WHERE goodsid = ?"_s, {goodsId});
     db_.execute(u"UPDATE goods_py SET chk_y = 0 WHERE goodsid = ?"_s, {goodsId});
+    work.noticeAfterCommit(QString(notice::kChangeGoods));
     work.commit();
     return std::nullopt;
 }

@@ -1,6 +1,5 @@
 #include "main/core/goods/tfrm_externalgoodsedit.h"
 
-#include "common/lan_notice.h"
 #include "main/core/framework/editor/editor_fields.h"
 #include "main/core/framework/editor/number_field.h"
 #include "main/core/framework/picker/fresh_combo_boxes.h"
@@ -182,7 +181,6 @@ std::optional<ExternalGoodsLine> askExternalGoodsLine(const FormContext& context
         if (context.runModal(dialog) != QDialog::Accepted) return std::nullopt;
         try {
             const ExternalGoodsRow row = service.resolve(dialog.entered(), documentEditKey);
-            if (row.created && context.announce) context.announce(QString(notice::kChangeGoods));
             if (row.created) tell(u"您所添加的外部货品在货品资料中没有,程序已自动添加,请稍后完善资料!"_s, {});
             return ExternalGoodsLine{row.goodsId, dialog.entered()};
         } catch (const DbError&) {

@@ -1,6 +1,5 @@
 #include "main/core/goods/tfrm_goodsedit.h"
 
-#include "common/lan_notice.h"
 #include "main/core/framework/editor/editor_fields.h"
 #include "main/core/framework/picker/fresh_combo_boxes.h"
 #include "main/core/goods/goods_pricing.h"
@@ -274,7 +273,6 @@ bool Tfrm_goodsedit::save()
         return false;
     }
     loaded_ = *g;
-    if (context().announce) context().announce(QString(notice::kChangeGoods));
     accept();
     return true;
 }

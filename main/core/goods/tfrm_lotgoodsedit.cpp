@@ -1,6 +1,5 @@
 #include "main/core/goods/tfrm_lotgoodsedit.h"
 
-#include "common/lan_notice.h"
 #include "main/core/framework/background/job_progress.h"
 #include "main/core/framework/grid/list_grid.h"
 #include "main/core/framework/grid/paged_list_model.h"
@@ -255,8 +254,6 @@ void Tfrm_lotgoodsedit::addTicked()
              } else {
                  const LotGoodsResult& result = outcome.result;
                  createdIds_ << result.createdIds;
-                 if (!result.createdIds.isEmpty() && context_.announce)
-                     context_.announce(QString(notice::kChangeGoods));
                  tell(u"已添加%1条货品"_s.arg(result.createdIds.size()),
                       result.skipped == 0
                           ? QString()
@@ -295,7 +292,6 @@ void Tfrm_lotgoodsedit::removeCurrent()
         return tellCurrentFailure();
     }
     createdIds_.removeAt(row);
-    if (context_.announce) context_.announce(QString(notice::kChangeGoods));
     showCreated();
     showLibrary();
 }

@@ -1,7 +1,6 @@
 #include "main/core/mainwindow/tfrm_main.h"
 
 #include "common/lan_notice.h"
-#include "common/notice_registry.h"
 #include "common/program_clock.h"
 #include "main/core/devices/serial_link.h"
 #include "main/core/mainwindow/group_bar.h"
@@ -86,8 +85,8 @@ Tfrm_main::Tfrm_main(CommandCatalogue catalogue, CommandEnvironment environment,
     messagePicture_ = new MessagePicture(runner_.environment().programDir, workflow_);
     messagePicture_->move(12, 12);
     connect(messagePicture_, &MessagePicture::opened, this, [this] { runCommand(u"消息箱"_s); });
-    NoticeRegistry::instance().join(QString(notice::kNewMessage), this,
-                                    [this] { messagePicture_->announce(); });
+    runner_.environment().form.listen(QString(notice::kNewMessage), this,
+                                      [this] { messagePicture_->announce(); });
 
     buildStatusBar();
     connect(&serial_, &SerialLink::openChanged, this, &Tfrm_main::showSerialState);

@@ -135,13 +135,14 @@ bool PurchaseService::supplierExists(const QString& name)
     return SupplierService(db(), catalog()).hasLiveSupplier(name);
 }
 
-QString PurchaseService::addSupplier(const QString& name)
+bool PurchaseService::addCounterparty(UnitOfWork&, const Document& document)
 {
-    // Through the supplier service: its right, its unique-name check and its journal row.
+    SupplierService suppliers(db(), catalog());
     Supplier supplier;
-    supplier.name = name.trimmed();
-    SupplierService(db(), catalog()).add(supplier);
-    return supplier.id;
+    supplier.name = document.headerText(u"provide"_s).trimmed();
+    if (suppliers.hasLiveSupplier(supplier.name)) return false;
+    suppliers.add(supplier);
+    return true;
 }
 
 QList<DocumentLine> PurchaseService::copiedLines(const QString& documentId, const QString& type)

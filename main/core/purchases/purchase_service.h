@@ -31,9 +31,6 @@ public:
 
     // Whether a live supplier of the trimmed name exists.
     bool supplierExists(const QString& name);
-    // Adds a supplier of that name through the supplier service; returns its id. Throws
-    // RightRefused, SaveRefused (the name was taken meanwhile) or DbError.
-    QString addSupplier(const QString& name);
 
     // The lines of a past document as new lines of a document of `type`: new ids, same goods,
     // price, location, and a return's quantities and amounts negative.
@@ -45,6 +42,8 @@ public:
 protected:
     void check(const Document& document, SaveKind kind) override;
     void post(UnitOfWork& work, const Document& stored) override;
+    // The supplier, through the supplier service: its right, its unique-name check and its journal.
+    bool addCounterparty(UnitOfWork& work, const Document& document) override;
     std::pair<QString, QString> journalEntry(const Document& stored, bool wasNew,
                                              SaveKind kind) const override;
 };

@@ -1,6 +1,5 @@
 #include "main/core/purchases/tfrm_stockreceiveedit.h"
 
-#include "common/lan_notice.h"
 #include "main/core/framework/editor/document_lines_model.h"
 #include "main/core/framework/editor/document_print.h"
 #include "main/core/framework/editor/editor_fields.h"
@@ -219,10 +218,7 @@ bool Tfrm_stockreceiveedit::addNewGoods()
             tell(u"您所添加的外部货品出错!数据录入失败!"_s, describeCurrentFailure().headline);
             return false;
         }
-        if (row.created) {
-            if (context().announce) context().announce(QString(notice::kChangeGoods));
-            tell(u"您所添加的外部货品在货品资料中没有,程序已自动添加,请稍后完善资料!"_s);
-        }
+        if (row.created) tell(u"您所添加的外部货品在货品资料中没有,程序已自动添加,请稍后完善资料!"_s);
         DocumentLine line;
         line.values = {{u"goodsid"_s, row.goodsId},  {u"goodsname"_s, g.name},
                        {u"spec"_s, g.spec},          {u"unit"_s, g.unit},
@@ -275,20 +271,19 @@ bool Tfrm_stockreceiveedit::checkBeforeSave(SaveKind kind)
     if (kind == SaveKind::Post && !ask(u"确定要审核结算吗？"_s)) return false;
     if (payment_->paid().isZero() && !ask(u"实付为0元！确定要保存单据吗？"_s)) return false;
     const QString supplier = supplier_->currentText().trimmed();
-    if (!purchases().supplierExists(supplier) && ask(u"系统中没有此供应商,是否添加此客户？"_s)) {
-        purchases().addSupplier(supplier);
-        if (context().announce) context().announce(QString(notice::kChangeProvide));
-        if (context().tell) context().tell(u"保存成功!"_s, u"详细资料请在客户资料中完善!"_s, this);
-    }
+    // The supplier is added by the save itself, in its unit of work.
+    addCounterpartyWithSave(!purchases().supplierExists(supplier) &&
+                            ask(u"系统中没有此供应商,是否添加此客户？"_s));
     return true;
 }
 
-void Tfrm_stockreceiveedit::saved(const SavedDocument&, SaveKind kind)
+void Tfrm_stockreceiveedit::saved(const SavedDocument& saved, SaveKind kind)
 {
     print_->setEnabled(true);
+    if (saved.counterpartyAdded && context().tell)
+        context().tell(u"保存成功!"_s, u"详细资料请在客户资料中完善!"_s, this);
     if (kind != SaveKind::Post) return;
     // Stock has moved and the journal holds the payment: only now is success reported.
-    if (context().announce) context().announce(QString(notice::kChangeStock));
     if (context().tell) context().tell(u"此单已审核成功！"_s, {}, this);
 }
 

@@ -1,5 +1,6 @@
 #include "main/core/repairitems/repair_item_service.h"
 
+#include "common/lan_notice.h"
 #include "common/program_clock.h"
 #include "common/unit_of_work.h"
 #include "main/core/services/current_operator.h"
@@ -120,6 +121,7 @@ void RepairItemService::save(const RepairItem& item, const QList<ItemPriceRow>& 
             writeJournal(db_, kItemJournalModule, u"增加"_s, u"增加项目"_s + name);
         else
             writeJournal(db_, kItemJournalModule, u"修改"_s, u"修改项目"_s + name);
+        work.noticeAfterCommit(QString(notice::kChangeItem));
         work.commit();
     } catch (const SaveRefused&) {
         throw;
@@ -171,6 +173,7 @@ bool RepairItemService::remove(const QString& itemId)
         u"WHERE g.itemsecondaryid = itemsecondary.itemsecondaryid)"_s,
         {itemId});
     writeJournal(db_, kItemJournalModule, u"删除"_s, u"删除项目"_s + name);
+    work.noticeAfterCommit(QString(notice::kChangeItem));
     work.commit();
     return true;
 }

@@ -1,6 +1,5 @@
 #include "main/core/repairitems/tfrm_itemedit.h"
 
-#include "common/lan_notice.h"
 #include "main/core/framework/editor/editor_fields.h"
 #include "main/core/framework/picker/lookup_combo_box.h"
 #include "main/core/framework/picker/type_tree_view.h"
@@ -231,7 +230,6 @@ bool Tfrm_itemedit::save()
         return false;
     }
     loaded_ = item;
-    if (context().announce) context().announce(QString(notice::kChangeItem));
     accept();
     return true;
 }

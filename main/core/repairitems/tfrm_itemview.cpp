@@ -154,7 +154,6 @@ void Tfrm_itemview::onDelete()
         const FailureText failure = describeCurrentFailure();
         return tell(failure.headline, failure.detail);
     }
-    if (context().announce) context().announce(QString(notice::kChangeItem));
     grid()->rememberCurrentRow();
     refresh();
     showPriceRows();

@@ -156,12 +156,14 @@ bool SaleService::clientExists(const QString& name)
     return ClientService(db(), catalog()).hasLiveClient(name);
 }
 
-std::optional<QString> SaleService::addClient(const QString& name)
+bool SaleService::addCounterparty(UnitOfWork&, const Document& document)
 {
+    ClientService clients(db(), catalog());
     Client client;
-    client.name = name.trimmed();
-    if (const auto refusal = ClientService(db(), catalog()).add(client)) return refusal->headline;
-    return std::nullopt;
+    client.name = document.headerText(u"clientname"_s).trimmed();
+    if (clients.hasLiveClient(client.name)) return false;
+    if (const auto refusal = clients.add(client)) throw SaveRefused(refusal->headline, refusal->detail);
+    return true;
 }
 
 VoidTarget SaleService::voidTarget()

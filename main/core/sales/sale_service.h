@@ -42,9 +42,6 @@ public:
 
     // Whether a live customer of the trimmed name exists.
     bool clientExists(const QString& name);
-    // Adds a customer of that name through the customer service; returns the refusal when none
-    // was added. Throws DbError.
-    std::optional<QString> addClient(const QString& name);
 
     // Voiding from the list: refused under the sale's lock once it is settled.
     static VoidTarget voidTarget();
@@ -52,6 +49,8 @@ public:
 protected:
     void check(const Document& document, SaveKind kind) override;
     void post(UnitOfWork& work, const Document& stored) override;
+    // The customer, through the customer service: its right, its name check and its journal row.
+    bool addCounterparty(UnitOfWork& work, const Document& document) override;
     std::pair<QString, QString> journalEntry(const Document& stored, bool wasNew,
                                              SaveKind kind) const override;
 

@@ -1,7 +1,6 @@
 #include "main/core/sales/tfrm_saleedit.h"
 
 #include "common/cl_ini.h"
-#include "common/lan_notice.h"
 #include "main/core/framework/editor/document_lines_model.h"
 #include "main/core/framework/editor/document_print.h"
 #include "main/core/framework/editor/editor_fields.h"
@@ -275,24 +274,19 @@ bool Tfrm_saleedit::checkBeforeSave(SaveKind kind)
         if (context().runModal(pay) != QDialog::Accepted) return false;
         tender_ = pay.tender();
     }
+    // The customer is added by the save itself, in its unit of work.
     const QString client = client_->currentText().trimmed();
-    if (!sales().clientExists(client) &&
-        (!context().ask || context().ask(u"系统中没有此客户,是否添加此客户？"_s, this))) {
-        if (const auto refused = sales().addClient(client)) {
-            if (context().tell) context().tell(*refused, {}, this);
-            return false;
-        }
-        if (context().announce) context().announce(QString(notice::kChangeClient));
-        if (context().tell) context().tell(u"保存成功!"_s, u"详细资料请在客户资料中完善!"_s, this);
-    }
+    addCounterpartyWithSave(!sales().clientExists(client) &&
+                            (!context().ask || context().ask(u"系统中没有此客户,是否添加此客户？"_s, this)));
     return true;
 }
 
-void Tfrm_saleedit::saved(const SavedDocument&, SaveKind kind)
+void Tfrm_saleedit::saved(const SavedDocument& saved, SaveKind kind)
 {
+    if (saved.counterpartyAdded && context().tell)
+        context().tell(u"保存成功!"_s, u"详细资料请在客户资料中完善!"_s, this);
     if (kind != SaveKind::Post) return;
     // Stock has moved and the journal holds the payment: only now is success reported.
-    if (context().announce) context().announce(QString(notice::kChangeStock));
     if (!context().ask || context().ask(u"结算成功！是否要打印？"_s, this)) printSale(u"sale.frf"_s);
     picker_->search();
     accept();

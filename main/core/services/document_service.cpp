@@ -89,6 +89,7 @@ SavedDocument DocumentService::save(const Document& document, SaveKind kind)
                      tables_.postRefusal.isEmpty() ? kNoEditRightText : tables_.postRefusal);
     if (stored.lines.isEmpty()) throw DocumentRefused(u"单据没有明细，不能保存"_s);
     check(stored, kind);
+    const bool counterpartyAdded = stored.addsCounterparty && addCounterparty(work, stored);
     const bool isNew = stored.isNew();
     if (isNew) {
         if (stored.id.isEmpty()) stored.id = tables_.headerPrefix + timeBasedId();
@@ -103,9 +104,12 @@ SavedDocument DocumentService::save(const Document& document, SaveKind kind)
     if (kind == SaveKind::Post) post(work, stored);
     const auto [result, description] = journalEntry(stored, isNew, kind);
     writeJournal(db_, tables_.journalModule, result, description);
+    for (const QString& notice : tables_.notices)
+        work.noticeAfterCommit(notice);
     work.commit();
     stored.locked = kind == SaveKind::Post;
-    return {stored, tables_.notices};
+    stored.addsCounterparty = false;
+    return {stored, counterpartyAdded};
 }
 
 void DocumentService::assignNewLineIds(QList<DocumentLine>& lines) const
@@ -124,6 +128,11 @@ void DocumentService::assignNewLineIds(QList<DocumentLine>& lines) const
 void DocumentService::check(const Document&, SaveKind) {}
 
 void DocumentService::post(UnitOfWork&, const Document&) {}
+
+bool DocumentService::addCounterparty(UnitOfWork&, const Document&)
+{
+    return false;
+}
 
 std::pair<QString, QString> DocumentService::journalEntry(const Document& stored, bool wasNew, SaveKind) const
 {

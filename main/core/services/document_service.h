@@ -34,7 +34,7 @@ struct DocumentTables {
     // Shown when the document was posted meanwhile (the first lockedWhen column); empty: the common one.
     QString lockedRefusal;
     QString journalModule;
-    QStringList notices; // LAN notices after a save
+    QStringList notices; // told to every workstation when a save commits
     // Header columns only a posting writes (the cash tendered at a settlement): a temporary save
     // leaves them as they are stored.
     QStringList postOnly;
@@ -47,6 +47,9 @@ struct Document {
     QVariantMap header;
     QList<DocumentLine> lines;
     bool locked = false; // read from the database: verified or voided
+    // The user agreed to add the customer or supplier the header names when there is none: it is
+    // added in the save's own unit of work.
+    bool addsCounterparty = false;
 
     bool isNew() const { return number.isEmpty(); }
     // A header column as text, whatever case the database gave its name.
@@ -58,8 +61,8 @@ struct Document {
 enum class SaveKind { Draft, Post };
 
 struct SavedDocument {
-    Document document;   // as stored: id, number and header sums filled in
-    QStringList notices; // to announce now that the save is committed
+    Document document;              // as stored: id, number and header sums filled in
+    bool counterpartyAdded = false; // the save added the customer or supplier it names
 };
 
 // A save refused for a reason the user can act on; what() is the text shown.
@@ -72,7 +75,8 @@ public:
 
 // Saves and reads one kind of document. A save is one unit of work: the rights check, a new
 // number, the header row, the lines (replacing the document's old ones), the postings and the
-// journal row commit together or not at all. Derived services add their postings and checks.
+// journal row commit together or not at all, and the kind's notices go out after the commit.
+// Derived services add their postings and checks.
 class DocumentService {
 public:
     DocumentService(Database& db, SchemaCatalog& catalog, DocumentTables tables, LineColumns columns);
@@ -91,6 +95,9 @@ protected:
     virtual void check(const Document& document, SaveKind kind);
     // What posting does beyond storing the document, inside the same unit of work.
     virtual void post(UnitOfWork& work, const Document& stored);
+    // Adds the customer or supplier the header names when there is none (asked for by
+    // `addsCounterparty`), inside the save's unit; true when one was added. None by default.
+    virtual bool addCounterparty(UnitOfWork& work, const Document& document);
     // The journal row's result and description for this save.
     virtual std::pair<QString, QString> journalEntry(const Document& stored, bool wasNew,
                                                      SaveKind kind) const;

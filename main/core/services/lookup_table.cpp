@@ -140,6 +140,7 @@ void LookupTableService::save(const LookupChanges& changes)
             db_.execute(initials, {pinyinInitials(entry.value.trimmed()), entry.id});
     }
     if (!table_.duplicateRefusal.isEmpty()) refuseDuplicates(written);
+    if (!table_.notice.isEmpty()) work.noticeAfterCommit(table_.notice);
     work.commit();
 }
 

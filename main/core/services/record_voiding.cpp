@@ -9,7 +9,8 @@ using namespace Qt::StringLiterals;
 
 namespace cl {
 
-bool RecordVoiding::voidRecord(const QString& rightsKey, const VoidTarget& target, const QVariant& id)
+bool RecordVoiding::voidRecord(const QString& rightsKey, const VoidTarget& target, const QVariant& id,
+                               const QString& notice)
 {
     RightsCheck(db_, catalog_).require(rightsKey);
     UnitOfWork work(db_);
@@ -18,6 +19,7 @@ bool RecordVoiding::voidRecord(const QString& rightsKey, const VoidTarget& targe
     if (target.alsoInTransaction) target.alsoInTransaction(work, id);
     if (!target.journalModule.isEmpty())
         writeJournal(db_, target.journalModule, u"删除"_s, u"删除"_s + id.toString());
+    if (!notice.isEmpty()) work.noticeAfterCommit(notice);
     work.commit();
     return true;
 }

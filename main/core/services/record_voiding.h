@@ -32,7 +32,9 @@ public:
     // In one transaction: the flag, the further changes and the journal row. Throws RightRefused
     // without the right (nothing written), DbError when the database refuses (rolled back),
     // std::invalid_argument for names the schema does not have. False when no row has the id.
-    bool voidRecord(const QString& rightsKey, const VoidTarget& target, const QVariant& id);
+    // `notice`, when given, is told to every workstation once the voiding is committed.
+    bool voidRecord(const QString& rightsKey, const VoidTarget& target, const QVariant& id,
+                    const QString& notice = {});
 
 private:
     Database& db_;

@@ -176,7 +176,6 @@ bool Tfrm_base::saveChanges()
         context_.tell(failure.headline, failure.detail, this);
         return false;
     }
-    if (!service_.table().notice.isEmpty() && context_.announce) context_.announce(service_.table().notice);
     load();
     return true;
 }

@@ -1,5 +1,6 @@
 #include "main/core/stock/opening_stock.h"
 
+#include "common/lan_notice.h"
 #include "main/core/goods/goods_pricing.h"
 #include "main/core/services/current_operator.h"
 #include "main/core/services/journal.h"
@@ -93,6 +94,7 @@ QString OpeningStockService::add(const OpeningStockEntry& entry)
                  entry.cost.multipliedBy(entry.quantity, 2).toSqlText(), entry.salePrice.toSqlText(),
                  CurrentOperator::name(), QDate::currentDate().toString(u"yyyy-MM-dd"_s)});
     writeJournal(db_, kModule, u"增加"_s, u"增加期初库存"_s + entry.storage);
+    work.noticeAfterCommit(QString(notice::kChangeStock));
     work.commit();
     return id;
 }
@@ -136,6 +138,7 @@ void OpeningStockService::remove(const QString& entryId)
     }
     db_.execute(u"DELETE FROM InitalInventory WHERE InitalInventoryid = ?"_s, {entryId});
     writeJournal(db_, kModule, u"删除"_s, u"删除期初库存"_s + storage);
+    work.noticeAfterCommit(QString(notice::kChangeStock));
     work.commit();
 }
 

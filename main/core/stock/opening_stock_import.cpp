@@ -1,6 +1,7 @@
 #include "main/core/stock/opening_stock_import.h"
 
 #include "common/db_error.h"
+#include "common/lan_notice.h"
 #include "main/core/goods/external_goods.h"
 #include "main/core/goods/goods_identity.h"
 #include "main/core/services/current_operator.h"
@@ -102,6 +103,8 @@ OpeningImportOutcome OpeningStockImport::run(const QList<OpeningSheetLine>& line
         ++outcome.entries;
     }
     writeJournal(db_, u"期初库存"_s, u"增加"_s, u"Excel导入期初库存%1条"_s.arg(outcome.entries));
+    work.noticeAfterCommit(QString(notice::kChangeStock));
+    if (outcome.goodsCreated > 0) work.noticeAfterCommit(QString(notice::kChangeGoods));
     try {
         work.commit();
     } catch (const DbError&) {

@@ -1,5 +1,6 @@
 #include "main/core/stock/stock_postings.h"
 
+#include "common/lan_notice.h"
 #include "main/core/goods/goods_pricing.h"
 #include "main/core/stock/stock_rows.h"
 
@@ -73,6 +74,8 @@ template <typename Body> void StockPostings::guarded(const QString& failureHeadl
     try {
         settings_ = StockSettings::read(work_.db());
         body();
+        // Every posting moves stock: the open stock lists read again once it is committed.
+        work_.noticeAfterCommit(QString(notice::kChangeStock));
     } catch (const StockPostingFailed&) {
         throw;
     } catch (const DbError&) {

@@ -1,5 +1,6 @@
 #include "main/core/stock/stock_service.h"
 
+#include "common/lan_notice.h"
 #include "common/unit_of_work.h"
 #include "main/core/services/journal.h"
 #include "main/core/services/rights_check.h"
@@ -27,6 +28,7 @@ bool StockService::changeSalePrice(const QString& stockId, Money price)
     if (db_.execute(u"UPDATE stock SET saleprice = ? WHERE stockid = ?"_s, {price.toSqlText(), stockId}) == 0)
         return false;
     writeJournal(db_, u"库存查看"_s, u"修改"_s, u"修改售价"_s + stockId);
+    work.noticeAfterCommit(QString(notice::kChangeStock));
     work.commit();
     return true;
 }

@@ -1,6 +1,5 @@
 #include "main/core/stock/tfrm_initalinventoryview.h"
 
-#include "common/lan_notice.h"
 #include "common/schema_catalog.h"
 #include "main/core/framework/background/job_progress.h"
 #include "main/core/framework/picker/picker_catalogue.h"
@@ -223,13 +222,9 @@ void Tfrm_InitalInventoryview::importSheet()
             });
         },
         {[this, finish](OpeningImportOutcome outcome) {
-             // Committed: only now the grid, the notices and the success.
+             // Committed: only now the grid and the success.
              showSheet({});
              reload();
-             if (context_.announce) {
-                 context_.announce(QString(notice::kChangeStock));
-                 if (outcome.goodsCreated > 0) context_.announce(QString(notice::kChangeGoods));
-             }
              finish(u"成功录入%1条期初库存"_s.arg(outcome.entries),
                     outcome.goodsCreated == 0
                         ? QString()
@@ -303,7 +298,6 @@ void Tfrm_InitalInventoryview::addEntry()
     } catch (...) {
         return tellCurrentFailure();
     }
-    if (context_.announce) context_.announce(QString(notice::kChangeStock));
     reload();
 }
 
@@ -323,7 +317,6 @@ void Tfrm_InitalInventoryview::removeEntry()
         if (context_.tell) context_.tell(u"删除失败"_s, failure.headline + u'\n' + failure.detail, this);
         return;
     }
-    if (context_.announce) context_.announce(QString(notice::kChangeStock));
     reload();
 }
 

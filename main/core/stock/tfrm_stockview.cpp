@@ -158,7 +158,6 @@ void Tfrm_stockview::changeSalePrice()
     } catch (...) {
         return tellCurrentFailure();
     }
-    if (context().announce) context().announce(QString(notice::kChangeStock));
     grid()->rememberCurrentRow();
     refresh();
 }

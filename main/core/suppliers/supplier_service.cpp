@@ -1,6 +1,7 @@
 #include "main/core/suppliers/supplier_service.h"
 
 #include "common/column_texts.h"
+#include "common/lan_notice.h"
 #include "common/program_clock.h"
 #include "common/unit_of_work.h"
 #include "main/core/services/current_operator.h"
@@ -102,6 +103,7 @@ void SupplierService::save(const Supplier& s, bool adding)
                 fields);
             writeJournal(db_, kSupplierJournalModule, u"修改"_s, u"修改供应商"_s + name);
         }
+        work.noticeAfterCommit(QString(notice::kChangeProvide));
         work.commit();
     } catch (const SaveRefused&) {
         throw;

@@ -1,6 +1,5 @@
 #include "main/core/suppliers/tfrm_provideedit.h"
 
-#include "common/lan_notice.h"
 #include "main/core/framework/editor/editor_fields.h"
 #include "main/core/framework/picker/fresh_combo_boxes.h"
 #include "main/core/services/failure_text.h"
@@ -146,7 +145,6 @@ bool Tfrm_provideedit::save()
         return false;
     }
     loaded_ = s;
-    if (context().announce) context().announce(QString(notice::kChangeProvide));
     accept();
     return true;
 }

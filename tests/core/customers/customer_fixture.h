@@ -6,17 +6,11 @@
 
 namespace cl::test {
 
-// A database with the administrator logged in; the notices the services send are recorded.
+// A database with the administrator logged in; the notices of committed saves are recorded.
 class CustomerTest : public FormWindowTest {
 protected:
-    ClientService clients()
-    {
-        return ClientService(db(), *catalog, [this](const QString& notice) { notices << notice; });
-    }
-    VehicleService vehicles()
-    {
-        return VehicleService(db(), *catalog, [this](const QString& notice) { notices << notice; });
-    }
+    ClientService clients() { return ClientService(db(), *catalog); }
+    VehicleService vehicles() { return VehicleService(db(), *catalog); }
     QString addClient(const QString& name, const QString& cellphone = {})
     {
         Client c;
@@ -54,8 +48,6 @@ protected:
     {
         cl::test::refuseWrites(db(), table, statement);
     }
-
-    QStringList notices;
 };
 
 } // namespace cl::test

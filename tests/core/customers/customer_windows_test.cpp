@@ -34,7 +34,6 @@ protected:
     {
         CustomerTest::SetUp();
         if (IsSkipped()) return;
-        context.announce = [this](const QString& notice) { notices << notice; };
         context.ask = [this](const QString& question, QWidget*) {
             questions << question;
             return answer;

@@ -34,7 +34,6 @@ protected:
         if (IsSkipped()) return;
         cl::test::createSampleTables(db());
         catalog->refresh();
-        context.announce = [this](const QString& notice) { announced << notice; };
         context.askYesNoCancel = [this](const QString& question, QWidget*) {
             questions << question;
             return answers.isEmpty() ? Reply::Cancel : answers.takeFirst();
@@ -86,7 +85,6 @@ protected:
     }
     QString only(const QString& sql) { return db().scalar(sql).toString(); }
 
-    QStringList announced;
     QStringList questions;
     QList<Reply> answers;
 };
@@ -110,7 +108,7 @@ TEST_P(DocumentEditorTest, SavedDocumentReopensWithItsHeaderLinesAndTotals)
     QTest::keyClick(window->remark, Qt::Key_F2);
     ASSERT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
     EXPECT_EQ(window->number->text(), todaysNumber(1));
-    EXPECT_EQ(announced, QStringList{cl::test::kSampleNotice});
+    EXPECT_EQ(notices, QStringList{cl::test::kSampleNotice});
     EXPECT_FALSE(window->isModified());
     EXPECT_FALSE(window->isReadOnly()); // a temporary save can be changed again
     const QString id = window->currentDocument().id;
@@ -252,7 +250,7 @@ TEST_P(DocumentEditorTest, FailedSaveKeepsTheEditorAsItWasAndStoresNothing)
         EXPECT_EQ(count(u"sample_primary"_s), 0) << c.failure;
         EXPECT_EQ(count(u"sample_secondary"_s), 0) << c.failure;
         EXPECT_EQ(journalRows(), 0) << c.failure;
-        EXPECT_TRUE(announced.isEmpty()) << c.failure;
+        EXPECT_TRUE(notices.isEmpty()) << c.failure;
 
         // Corrected, the same editor saves, and the failed attempt used up no number.
         ASSERT_TRUE(window->linesModel()->setData(window->linesModel()->index(1, Quantity), u"1"_s));
@@ -262,7 +260,7 @@ TEST_P(DocumentEditorTest, FailedSaveKeepsTheEditorAsItWasAndStoresNothing)
         db().execute(u"DELETE FROM sample_secondary"_s);
         db().execute(u"DELETE FROM sample_primary"_s);
         db().execute(u"DELETE FROM journal"_s);
-        announced.clear();
+        notices.clear();
     }
 }
 
@@ -292,8 +290,9 @@ TEST_P(DocumentEditorTest, ServiceRefusesAnOperatorWithoutTheRightAndWritesNothi
     // With the right, the amount stored follows the line rule whatever the line carried.
     logInAsAdministrator();
     document.lines.first().setNumber(u"amount"_s, *cl::Money::parse(u"999"));
-    const cl::SavedDocument saved = service.save(document, cl::SaveKind::Draft);
-    EXPECT_EQ(saved.notices, QStringList{cl::test::kSampleNotice});
+    notices.clear();
+    service.save(document, cl::SaveKind::Draft);
+    EXPECT_EQ(notices, QStringList{cl::test::kSampleNotice});
     EXPECT_EQ(cl::Money::fromSqlValue(db().scalar(u"SELECT amount FROM sample_secondary"_s)),
               *cl::Money::parse(u"71"));
 }

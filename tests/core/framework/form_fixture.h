@@ -48,8 +48,9 @@ protected:
     std::unique_ptr<SchemaCatalog> catalog;
 };
 
-// A window test: the administrator is the current operator, and the program's own form context
-// records the headlines of its messages instead of showing them.
+// A window test: the administrator is the current operator, the program's own form context
+// records the headlines of its messages instead of showing them, the notices that committed saves
+// tell go to `notices`, and windows listen on a registry of the test's own.
 class FormWindowTest : public FormDatabaseTest {
 protected:
     void SetUp() override
@@ -57,7 +58,8 @@ protected:
         FormDatabaseTest::SetUp();
         if (IsSkipped()) return;
         logInAsAdministrator();
-        context = standardFormContext(db(), *catalog);
+        context = standardFormContext(db(), *catalog, listeners);
+        db().setNoticeSink([this](const QString& notice) { notices << notice; });
         context.tell = [this](const QString& headline, const QString&, QWidget*) { messages << headline; };
     }
     void TearDown() override
@@ -70,8 +72,10 @@ protected:
         CurrentOperator::set({kAdministratorId.toString(), QStringLiteral("管理员")});
     }
 
+    NoticeRegistry listeners;
     FormContext context;
     QStringList messages;
+    QStringList notices; // told by committed units of work, in order
 };
 
 } // namespace cl::test

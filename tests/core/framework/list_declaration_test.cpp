@@ -98,7 +98,6 @@ protected:
             if (duringEditor) duringEditor();
             return int(QDialog::Accepted);
         };
-        context.announce = [this](const QString& notice) { announced << notice; };
         context.printPreview = [this](const QString& file, const cl::ReportData& data, QWidget*) {
             printed.append({file, data});
         };
@@ -128,7 +127,7 @@ protected:
         return db().scalar(u"SELECT defeasance FROM CashWater WHERE CashWaterid = ?"_s, {id}).toString();
     }
 
-    QStringList questions, announced;
+    QStringList questions;
     QList<cl::EditWindow::Mode> modes;
     std::function<void()> duringEditor;
     QList<std::pair<QString, cl::ReportData>> printed;
@@ -207,7 +206,7 @@ TEST_P(ListDeclarationTest, DeleteAsksVoidsThroughTheServiceAnnouncesAndReadsAga
     QTest::mouseClick(list.button(cl::ListButton::Delete), Qt::LeftButton);
     EXPECT_EQ(flagOf(u"B"_s), u"√"_s);
     EXPECT_EQ(shownIds(list), (QStringList{u"K"_s, u"A"_s}));
-    EXPECT_EQ(announced, QStringList{u"Report:changebalance"_s});
+    EXPECT_EQ(notices, QStringList{u"Report:changebalance"_s});
     EXPECT_EQ(db().scalar(u"SELECT COUNT(*) FROM journal WHERE modul = ? AND result = ? AND describes = ?"_s,
                           {u"金额流水"_s, u"删除"_s, u"删除B"_s})
                   .toInt(),

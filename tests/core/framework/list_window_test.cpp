@@ -1,4 +1,3 @@
-#include "common/notice_registry.h"
 #include "main/core/framework/grid/list_footer.h"
 #include "main/core/framework/grid/list_grid.h"
 #include "main/core/framework/grid/paged_list_model.h"
@@ -298,10 +297,10 @@ TEST_P(ListWindowTest, ANoticeReadsTheOpenListAgainAtItsRow)
     EXPECT_EQ(footerUnder(list, u"流水单号"_s), u"记录数：4"_s);
     addCash(u"C0"_s, u"5"_s, u"from another workstation"_s);
 
-    cl::NoticeRegistry::instance().dispatch(u"Report:changestock"_s); // not this list's notice
+    listeners.dispatch(u"Report:changestock"_s); // not this list's notice
     EXPECT_EQ(list.grid()->model()->rowCount(), 4);
     EXPECT_EQ(footerUnder(list, u"流水单号"_s), u"记录数：4"_s);
-    cl::NoticeRegistry::instance().dispatch(u"Report:changebalance"_s);
+    listeners.dispatch(u"Report:changebalance"_s);
     EXPECT_EQ(footerUnder(list, u"流水单号"_s), u"记录数：5"_s);
     EXPECT_EQ(list.grid()->currentRow(), 2);
 }
@@ -323,7 +322,7 @@ TEST_P(ListWindowTest, RefreshDeepInTheListReadsOnlyAroundTheRememberedRecord)
     addCash(u"C2"_s, u"1"_s, u"sorts first"_s);
 
     const int before = grid->model()->queryCount();
-    cl::NoticeRegistry::instance().dispatch(u"Report:changebalance"_s);
+    listeners.dispatch(u"Report:changebalance"_s);
     EXPECT_LE(grid->model()->queryCount() - before, 3);
     EXPECT_EQ(grid->currentRow(), 601);
     EXPECT_EQ(currentId(), u"C10000400"_s);

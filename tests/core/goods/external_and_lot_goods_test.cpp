@@ -49,7 +49,6 @@ protected:
         GoodsTest::SetUp();
         if (IsSkipped()) return;
         db().execute(u"UPDATE defaultvalue SET externalgoodsflag = 1 WHERE defaultvalueid = 1"_s);
-        context.announce = [this](const QString& notice) { notices << notice; };
         context.runModal = [this](QDialog& window) {
             auto& dialog = static_cast<cl::Tfrm_externalgoodsedit&>(window);
             const QList<std::pair<QString, QString>> typed{
@@ -66,7 +65,6 @@ protected:
     {
         return cl::askExternalGoodsLine(context, u"p_sale_edit"_s, money("0.9"), nullptr);
     }
-    QStringList notices;
 };
 
 TEST_P(ExternalGoodsTest, NewArticleGetsAFullCatalogueRowAndIsReusedAfterwards)

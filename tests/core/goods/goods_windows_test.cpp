@@ -31,7 +31,6 @@ protected:
         if (IsSkipped()) return;
         context.opening = {u"p_goods_edit"_s, {}, 0};
         context.ask = [](const QString&, QWidget*) { return true; };
-        context.announce = [this](const QString& notice) { notices << notice; };
         context.runModal = [this](QDialog& window) {
             if (duringEditor) return duringEditor(static_cast<Tfrm_goodsedit&>(window));
             return int(QDialog::Rejected);
@@ -60,7 +59,6 @@ protected:
     }
 
     std::function<int(Tfrm_goodsedit&)> duringEditor;
-    QStringList notices;
 };
 
 TEST_P(GoodsWindowTest, SavedGoodsAreAnnouncedAndAFailedSaveKeepsTheEditorOpen)
@@ -137,6 +135,7 @@ TEST_P(GoodsWindowTest, ListNarrowsByTypeAndAddNeedsAType)
     cl::Goods sub = newGoods(u"空气滤芯"_s);
     sub.typeCode = u"T1_2"_s;
     ASSERT_FALSE(cl::GoodsService(db(), *catalog).add(sub));
+    notices.clear();
 
     cl::Tfrm_goodsview list(context);
     list.show();

@@ -95,6 +95,10 @@ protected:
         environment.form.tell = [this](const QString& headline, const QString&, QWidget*) {
             told << headline;
         };
+        environment.form.listen = [this](const QString& notice, QObject* receiver,
+                                         std::function<void()> refresh) {
+            listeners.join(notice, receiver, std::move(refresh));
+        };
         environment.programDir = scratch().programDir();
         environment.login = login.get();
         cl::MainWindowHooks hooks;
@@ -131,6 +135,7 @@ protected:
     QStringList opened;
     QStringList told;
     QStringList announced;
+    cl::NoticeRegistry listeners;
     QStringList started;
     bool programsStart = true;
 };
@@ -384,7 +389,7 @@ TEST_P(MainWindowTest, NewMessageNoticeBlinksThePictureUntilClicked)
     window->start();
     cl::MessagePicture* picture = window->messagePicture();
     EXPECT_FALSE(picture->isVisible());
-    cl::NoticeRegistry::instance().dispatch(QString(cl::notice::kNewMessage));
+    listeners.dispatch(QString(cl::notice::kNewMessage));
     EXPECT_TRUE(picture->isVisible());
     EXPECT_TRUE(picture->isBlinking());
     EXPECT_EQ(picture->counter(), 5);

@@ -234,16 +234,18 @@ TEST_P(PurchaseServiceTest, SaveRefusesMissingFieldsAndUnknownTypesWithoutWritin
 
 TEST_P(PurchaseServiceTest, TheListKeepsDocumentsOfVoidedAndUnknownSuppliersWithTheirDebts)
 {
+    // The supplier the clerk agreed to add is written by the receipt's own save.
     EXPECT_FALSE(service->supplierExists(u"东风配件"_s));
-    const QString supplierId = service->addSupplier(u" 东风配件 "_s);
+    Document withNewSupplier = purchase(cl::kPurchaseReceipt, {purchaseLine("5", "10")}, m("50"), "20",
+                                        Remainder::Owed, u"东风配件"_s);
+    withNewSupplier.addsCounterparty = true;
+    const cl::SavedDocument saved = service->save(withNewSupplier, SaveKind::Post);
+    EXPECT_TRUE(saved.counterpartyAdded);
+    EXPECT_TRUE(notices.contains(u"Report:changeprovide"_s));
+    const QString supplierId =
+        db().scalar(u"SELECT provideid FROM provide WHERE name = '东风配件'"_s).toString();
     EXPECT_TRUE(supplierId.startsWith(u"GYS"_s));
-    EXPECT_TRUE(service->supplierExists(u"东风配件"_s));
-
-    const Document known = service
-                               ->save(purchase(cl::kPurchaseReceipt, {purchaseLine("5", "10")}, m("50"), "20",
-                                               Remainder::Owed, u"东风配件"_s),
-                                      SaveKind::Post)
-                               .document;
+    const Document known = saved.document;
     const Document unknown = service
                                  ->save(purchase(cl::kPurchaseReceipt, {purchaseLine("5", "2")}, m("10"), "0",
                                                  Remainder::Owed, u"路边店"_s),

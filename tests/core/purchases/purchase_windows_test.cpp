@@ -42,7 +42,6 @@ protected:
             questions << question;
             return true;
         };
-        context.announce = [this](const QString& notice) { notices << notice; };
         context.runModal = [this](QDialog& window) {
             return onModal ? onModal(window) : int(QDialog::Rejected);
         };
@@ -88,7 +87,7 @@ protected:
     }
 
     std::function<int(QDialog&)> onModal;
-    QStringList notices, questions;
+    QStringList questions;
 };
 
 TEST_P(PurchaseWindowTest, QuantityDialogPresetsPriceAndLocationAndStoresTheDefaultLocation)
@@ -140,7 +139,7 @@ TEST_P(PurchaseWindowTest, EditorSavesAndVerifiesOnceAndTheListRefusesChangingAV
     ASSERT_TRUE(editor.post());
     EXPECT_EQ(questions, QStringList{u"确定要审核结算吗？"_s});
     EXPECT_EQ(messages, QStringList{u"此单已审核成功！"_s});
-    EXPECT_EQ(notices, (QStringList{u"Report:changereceive"_s, u"Report:changestock"_s}));
+    EXPECT_EQ(notices, (QStringList{u"Report:changestock"_s, u"Report:changereceive"_s}));
     EXPECT_TRUE(editor.isReadOnly());
     EXPECT_TRUE(editor.printButton()->isEnabled());
     editor.printButton()->click();

@@ -97,7 +97,7 @@ TEST_P(RepairItemWindowTest, TheEditorUnifiesPricesAndSavesARowPerCarType)
                             u"CAST(\"工时\" * 10 AS INTEGER) || ':' || CAST(\"派工提成(%)\" * 10 AS INTEGER) "
                             u"FROM itemsecondary_st WHERE \"项目名称\" = '更换机油'"_s)),
               sorted({u"轿车:80:15:125"_s, u"货车:80:0:125"_s}));
-    EXPECT_EQ(announced, QStringList{u"Report:changeitem"_s});
+    EXPECT_EQ(notices, QStringList{u"Report:changeitem"_s});
 }
 
 TEST_P(RepairItemWindowTest, AFailedSaveKeepsTheEditorOpenAndTellsNoOne)
@@ -114,7 +114,7 @@ TEST_P(RepairItemWindowTest, AFailedSaveKeepsTheEditorOpenAndTellsNoOne)
     EXPECT_TRUE(editor.isVisible());
     EXPECT_NE(editor.result(), int(QDialog::Accepted));
     EXPECT_EQ(child<QLineEdit>(editor, u"edt_itemname"_s)->text(), u"更换机油"_s);
-    EXPECT_TRUE(announced.isEmpty());
+    EXPECT_TRUE(notices.isEmpty());
     EXPECT_EQ(journalOf(u"项目资料"_s), QStringList{u"失败:异常"_s});
     EXPECT_EQ(db().scalar(u"SELECT COUNT(*) FROM item"_s).toInt(), 0);
 }
@@ -144,7 +144,7 @@ TEST_P(RepairItemWindowTest, TheListShowsTheItemsOfATypeAndThePricesOfTheCurrent
     QTest::mouseClick(list.button(cl::ListButton::Delete), Qt::LeftButton);
     EXPECT_EQ(list.grid()->model()->rowCount(), 0);
     EXPECT_EQ(db().scalar(u"SELECT COUNT(*) FROM itemsecondary"_s).toInt(), 0);
-    EXPECT_EQ(announced, QStringList{u"Report:changeitem"_s});
+    EXPECT_EQ(notices, QStringList{u"Report:changeitem"_s});
 }
 
 TEST_P(RepairItemWindowTest, ThePricingDialogPresetsByThePricingModeAndTheDiscount)

@@ -194,7 +194,7 @@ TEST_P(SaleServiceTest, ASecondSettlementIsRefusedAndDeductsNothing)
     EXPECT_EQ(header(draft, u"defeasance"_s), QString());
 }
 
-TEST_P(SaleServiceTest, SaveRefusesMissingFieldsAndUnknownTypesAndAddsCustomersByName)
+TEST_P(SaleServiceTest, SaveRefusesMissingFieldsAndUnknownTypes)
 {
     struct Case {
         const char* column;
@@ -218,11 +218,33 @@ TEST_P(SaleServiceTest, SaveRefusesMissingFieldsAndUnknownTypesAndAddsCustomersB
         }
     }
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM saleprimary"_s), 0);
+}
 
+// A customer the clerk agreed to add is written by the sale's own save: a settlement that fails
+// leaves no customer behind, one that commits adds it once and tells the client lists.
+TEST_P(SaleServiceTest, ANewCustomerIsAddedInTheSalesUnitOfWork)
+{
+    Document d = sale({batchLine("11")}, m("88"), "88"); // more than the batch holds
+    d.header.insert(u"clientname"_s, u" 王'五 "_s);
+    d.addsCounterparty = true;
     EXPECT_FALSE(service->clientExists(u"王'五"_s));
-    EXPECT_EQ(service->addClient(u" 王'五 "_s), std::nullopt);
-    EXPECT_TRUE(service->clientExists(u"王'五"_s));
-    EXPECT_TRUE(service->addClient(u"王'五"_s).has_value()); // a live customer holds the name
+    EXPECT_ANY_THROW(service->save(d, SaveKind::Post));
+    EXPECT_FALSE(service->clientExists(u"王'五"_s));
+    EXPECT_TRUE(notices.isEmpty());
+
+    d.lines = {batchLine("1")};
+    cl::putPayment(d.header, cl::splitPayment(m("8"), m("8"), Remainder::Owed));
+    const cl::SavedDocument saved = service->save(d, SaveKind::Post);
+    EXPECT_TRUE(saved.counterpartyAdded);
+    EXPECT_EQ(count(u"SELECT COUNT(*) FROM client WHERE clientname = ?"_s, {u"王'五"_s}), 1);
+    EXPECT_EQ(notices,
+              (QStringList{u"Report:changeclient"_s, u"Report:changestock"_s, u"Report:changesale"_s}));
+
+    // Named again, the customer is there: nothing is added.
+    d = sale({batchLine("1")}, m("8"), "8");
+    d.header.insert(u"clientname"_s, u"王'五"_s);
+    d.addsCounterparty = true;
+    EXPECT_FALSE(service->save(d, SaveKind::Draft).counterpartyAdded);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM client WHERE clientname = ?"_s, {u"王'五"_s}), 1);
 }
 

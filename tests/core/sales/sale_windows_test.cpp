@@ -40,7 +40,6 @@ protected:
             questions << question;
             return true;
         };
-        context.announce = [this](const QString& notice) { notices << notice; };
         context.runModal = [this](QDialog& window) {
             return onModal ? onModal(window) : int(QDialog::Rejected);
         };
@@ -90,7 +89,7 @@ protected:
     }
 
     std::function<int(QDialog&)> onModal;
-    QStringList notices, questions;
+    QStringList questions;
 };
 
 TEST_P(SaleWindowTest, LinesNeedAClerkKeepTheBatchPriceAndAreRefusedBeyondStock)
@@ -146,7 +145,7 @@ TEST_P(SaleWindowTest, SettlingTakesTheTenderIssuesStockOnceSkipsExternalGoodsAn
     EXPECT_EQ(printed, QStringList{u"sale.frf 优惠客户:4.00元 1|机油|||8.00|3.000|24.00"_s});
     EXPECT_EQ(editor.result(), int(QDialog::Accepted));
     EXPECT_EQ(notices,
-              (QStringList{u"Report:changegoods"_s, u"Report:changesale"_s, u"Report:changestock"_s}));
+              (QStringList{u"Report:changegoods"_s, u"Report:changestock"_s, u"Report:changesale"_s}));
     EXPECT_EQ(batch(u"KC1"_s, u"stocknumber"_s, 3), u"7.000"_s);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM salesecondary WHERE storage = '外部' AND stockid = ''"_s), 1);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM saleprimary WHERE verify = '√' AND clearstate = '√' AND "

@@ -55,7 +55,7 @@ TEST_P(LookupEditorTest, AddsRenamesAndDeletesValuesOfItsOwnColumnOnly)
         db().scalar(u"SELECT unit || department || carbrand FROM base WHERE id = ?"_s, {newId}).toString(),
         QString());
     EXPECT_EQ(db().scalar(u"SELECT unit FROM base WHERE id = 'BASE2'"_s).toString(), u"个"_s);
-    EXPECT_TRUE(announced.isEmpty()); // lookups of `base` have no notice
+    EXPECT_TRUE(notices.isEmpty()); // lookups of `base` have no notice
 
     editor.grid()->setCurrentIndex(editor.model()->index(rowOf(editor, u"B区"_s), 1));
     answer = false;
@@ -93,7 +93,7 @@ TEST_P(LookupEditorTest, SupplierNamesGetSupplierIdsAndTellTheOtherWorkstations)
     const QString id =
         db().scalar(u"SELECT provideid FROM provide WHERE name = ?"_s, {u"宏达配件"_s}).toString();
     EXPECT_TRUE(id.startsWith(u"GYS"_s)) << id.toStdString();
-    EXPECT_EQ(announced, QStringList{u"Report:changeprovide"_s});
+    EXPECT_EQ(notices, QStringList{u"Report:changeprovide"_s});
     EXPECT_TRUE(cl::test::unnamedControls(editor).isEmpty())
         << cl::test::unnamedControls(editor).join(u' ').toStdString();
 }

@@ -20,7 +20,6 @@ protected:
             return answer;
         };
         context.runModal = [](QDialog&) { return int(QDialog::Rejected); };
-        context.announce = [this](const QString& notice) { announced << notice; };
     }
     // An operator whose rights group has no rights row: every rights key is refused.
     void logInWithoutRights()
@@ -38,7 +37,7 @@ protected:
         return values;
     }
 
-    QStringList questions, announced;
+    QStringList questions;
     bool answer = true;
 };
 

@@ -46,7 +46,6 @@ protected:
         StockTest::SetUp();
         if (IsSkipped()) return;
         context.ask = [](const QString&, QWidget*) { return true; };
-        context.announce = [this](const QString& notice) { notices << notice; };
         context.runModal = [this](QDialog& window) {
             return onModal ? onModal(window) : int(QDialog::Rejected);
         };
@@ -85,7 +84,6 @@ protected:
     }
 
     std::function<int(QDialog&)> onModal;
-    QStringList notices;
 };
 
 TEST_P(StockWindowTest, StockViewHidesEmptyBatchesWhenTheShopSaysSoAndListsLowStock)
@@ -183,7 +181,7 @@ TEST_P(StockWindowTest, TransferSavedAndPostedFromTheEditorMovesStockOnceAndLock
     EXPECT_EQ(batch(u"KC1"_s, u"stocknumber"_s, 3), u"6.000"_s);
     // Into the first batch of the goods there (KC2), at the average cost.
     EXPECT_EQ(batch(u"KC2"_s, u"stocknumber"_s, 3), u"4.000"_s);
-    EXPECT_EQ(notices, (QStringList{u"Report:changeflitting"_s, u"Report:changestock"_s}));
+    EXPECT_EQ(notices, (QStringList{u"Report:changestock"_s, u"Report:changeflitting"_s}));
     const QString id = db().scalar(u"SELECT flittingprimaryid FROM flittingprimary"_s).toString();
     EXPECT_TRUE(id.startsWith(u"CKDB"_s));
     EXPECT_TRUE(db().scalar(u"SELECT flittingorder FROM flittingprimary"_s).toString().startsWith(u"TBD"_s));

@@ -70,7 +70,7 @@ TEST_P(SupplierWindowTest, ListAddsThroughTheEditorAndTellsTheOtherWorkstations)
     ASSERT_EQ(list.grid()->model()->rowCount(), 1);
     EXPECT_EQ(list.grid()->model()->row(0).text(u"供应商名称"_s), u"恒通配件"_s);
     EXPECT_EQ(list.grid()->model()->row(0).text(u"拼音码"_s), u"HTPJ"_s);
-    EXPECT_EQ(announced, QStringList{u"Report:changeprovide"_s});
+    EXPECT_EQ(notices, QStringList{u"Report:changeprovide"_s});
 
     // Deleting voids the supplier and tells the others as well.
     list.grid()->selectRow(0);
@@ -78,13 +78,14 @@ TEST_P(SupplierWindowTest, ListAddsThroughTheEditorAndTellsTheOtherWorkstations)
     EXPECT_EQ(questions, QStringList{u"确认要删除本条记录吗？"_s});
     EXPECT_EQ(list.grid()->model()->rowCount(), 0);
     EXPECT_EQ(column(u"SELECT defeasance FROM provide"_s), QStringList{u"√"_s});
-    EXPECT_EQ(announced, (QStringList{u"Report:changeprovide"_s, u"Report:changeprovide"_s}));
+    EXPECT_EQ(notices, (QStringList{u"Report:changeprovide"_s, u"Report:changeprovide"_s}));
 }
 
 TEST_P(SupplierWindowTest, ARefusedRenameKeepsTheEditorOpenAndTellsNoOne)
 {
     addSupplier(u"恒通配件"_s);
     const QString other = addSupplier(u"华东汽配"_s);
+    notices.clear();
     Tfrm_provideedit editor(context, other);
     editor.setMode(EditWindow::Mode::Change);
     editor.show();
@@ -94,7 +95,7 @@ TEST_P(SupplierWindowTest, ARefusedRenameKeepsTheEditorOpenAndTellsNoOne)
     EXPECT_TRUE(editor.isVisible());
     EXPECT_NE(editor.result(), int(QDialog::Accepted));
     EXPECT_EQ(editor.supplier().name, u"恒通配件"_s);
-    EXPECT_TRUE(announced.isEmpty());
+    EXPECT_TRUE(notices.isEmpty());
     EXPECT_EQ(column(u"SELECT name FROM provide WHERE provideid = ?"_s, {other}), QStringList{u"华东汽配"_s});
 }
 

@@ -72,7 +72,10 @@ void JobSlot::startWork(Database* db, const QString& purpose, std::function<Deli
     QPointer<JobSlot> self(this);
     std::optional<ConnectionSettings> settings;
     if (db) settings = db->settings();
+    // What a job commits is told to the workstations as the window's own saves are.
+    Database::NoticeSink noticeSink = db ? db->noticeSink() : Database::NoticeSink();
     QThreadPool::globalInstance()->start([self, generation, connectionName, settings = std::move(settings),
+                                          noticeSink = std::move(noticeSink),
                                           programDir = db ? db->programDir() : QString(), flag = cancelFlag_,
                                           work = std::move(work), failed = std::move(failed),
                                           cancelled = std::move(cancelled)] {
@@ -80,7 +83,10 @@ void JobSlot::startWork(Database* db, const QString& purpose, std::function<Deli
         // Nothing may leave a pool thread: the program would end.
         try {
             std::optional<Database> own;
-            if (settings) own.emplace(*settings, programDir, connectionName);
+            if (settings) {
+                own.emplace(*settings, programDir, connectionName);
+                own->setNoticeSink(noticeSink);
+            }
             JobContext context(own ? &*own : nullptr, flag, [self, generation](std::function<void()> call) {
                 deliver(self, generation, std::move(call), false);
             });

@@ -199,10 +199,6 @@ bool DocumentWindow::saveAs(SaveKind kind)
     try {
         if (!checkBeforeSave(kind)) return false;
         const SavedDocument saved = service_->save(currentDocument(), kind);
-        // Committed: only now is the change told to anyone.
-        if (context().announce)
-            for (const QString& notice : saved.notices)
-                context().announce(notice);
         showDocument(saved.document);
         setReadOnly(saved.document.locked);
         this->saved(saved, kind);

@@ -66,13 +66,16 @@ protected:
     virtual QVariantMap headerValues() const = 0;
     // The line "︾" adds: from the picked row, usually through a line dialog; none: nothing.
     virtual std::optional<DocumentLine> newLine() { return std::nullopt; }
-    // The window's own checks before saving; shows its message and returns false to stop.
+    // The window's own checks and questions before saving; shows its message and returns false to
+    // stop. What the answers ask for goes into what the header fields show, or below.
     virtual bool checkBeforeSave(SaveKind) { return true; }
+    // The save about to run also adds the customer or supplier the header names (the user agreed).
+    void addCounterpartyWithSave(bool adds) { document_.addsCounterparty = adds; }
     // F3.
     virtual void focusQuickSearch();
     // F4: the posting command unless the editor's next step is another one.
     virtual void nextStep();
-    // After a committed save and its notices.
+    // After a committed save.
     virtual void saved(const SavedDocument&, SaveKind) {}
 
     bool save() override;
