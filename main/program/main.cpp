@@ -122,7 +122,11 @@ int main(int argc, char* argv[])
         // Timing from the login to the main window: log in without the window.
         const QString password = cl::readPasswordLine(standardInput).value_or(QString());
         sinceLogin.start();
-        if (dm.login().logIn(parser.value(options.loginAs), password)) return 2;
+        try {
+            dm.login().logIn(parser.value(options.loginAs), password);
+        } catch (const cl::Refusal&) {
+            return 2;
+        }
     } else {
         if (parser.isSet(options.quitWhenShown)) {
             // Start-up timing ends when the login window is on screen.

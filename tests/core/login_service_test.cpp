@@ -3,6 +3,7 @@
 #include "main/core/schema/new_database.h"
 #include "main/core/security/password_cipher.h"
 #include "main/core/security/password_hash.h"
+#include "tests/support/refusal_of.h"
 #include "tests/support/test_database.h"
 
 using namespace Qt::StringLiterals;
@@ -39,8 +40,7 @@ protected:
     }
     QString refusal(const QString& name, const QString& password)
     {
-        const auto r = login->logIn(name, password);
-        return r ? r->headline : QString();
+        return cl::test::refusalOf([&] { login->logIn(name, password); });
     }
 
     std::unique_ptr<cl::LoginService> login;
@@ -54,15 +54,15 @@ TEST_P(LoginServiceTest, RefusalsComeInTheirOrder)
     EXPECT_EQ(refusal(u"小张"_s, u"x"_s), u"用户名不存在！"_s);
     EXPECT_EQ(refusal(u"小李"_s, u"123"_s), u"用户名不存在！"_s); // voided
     EXPECT_EQ(refusal(u"小王"_s, u"wrong"_s), u"此用户已停用"_s);
-    const auto wrong = login->logIn(u"管理员"_s, u"wrong"_s);
+    const auto wrong = cl::test::refusalFrom([&] { login->logIn(u"管理员"_s, u"wrong"_s); });
     ASSERT_TRUE(wrong);
     EXPECT_EQ(wrong->headline, u"密码错误，请重新输入！"_s);
-    EXPECT_TRUE(wrong->clearPassword);
+    EXPECT_TRUE(wrong->retypePasswords); // the password box is cleared
     EXPECT_TRUE(cl::CurrentOperator::id().isEmpty());
 
     // A newer database stops every login before the name is looked at.
     db().execute(u"UPDATE defaultvalue SET VersionNumber = 91 WHERE defaultvalueid = 1"_s);
-    const auto gate = login->logIn(QString(), QString());
+    const auto gate = cl::test::refusalFrom([&] { login->logIn(QString(), QString()); });
     ASSERT_TRUE(gate);
     EXPECT_EQ(gate->headline, u"当前软件版本较低，请升级成新版本后再登录"_s);
     EXPECT_FALSE(gate->detail.isEmpty());
@@ -70,7 +70,7 @@ TEST_P(LoginServiceTest, RefusalsComeInTheirOrder)
 
 TEST_P(LoginServiceTest, SuccessMarksTheOperatorOnlineAndWritesTheJournal)
 {
-    ASSERT_FALSE(login->logIn(u" 管理员 "_s, u" admin "_s));
+    ASSERT_EQ(refusal(u" 管理员 "_s, u" admin "_s), QString());
     EXPECT_EQ(cl::CurrentOperator::id(), u"WK888"_s);
     EXPECT_EQ(cl::CurrentOperator::name(), u"管理员"_s);
     QSqlQuery row = db().exec(u"SELECT online, localip FROM worker WHERE workerid = 'WK888'"_s);
@@ -103,9 +103,7 @@ TEST_P(LoginServiceTest, PasswordIsCheckedWithoutTakingTheWriteLock)
     holding.lockTableExclusive(u"worker"_s);
     other->execute(u"UPDATE worker SET online = '在线' WHERE workerid = 'WK888'"_s);
 
-    const auto refusal = login->logIn(u"管理员"_s, u"wrong"_s);
-    ASSERT_TRUE(refusal);
-    EXPECT_EQ(refusal->headline, u"密码错误，请重新输入！"_s);
+    EXPECT_EQ(refusal(u"管理员"_s, u"wrong"_s), u"密码错误，请重新输入！"_s);
     holding.rollback();
 }
 
@@ -141,14 +139,14 @@ TEST_P(LoginServiceTest, OldPasswordFormLogsInOnceAndIsReplaced)
 {
     db().execute(u"UPDATE worker SET pwd = ? WHERE workerid = 'WK888'"_s,
                  {cl::storedCipherForm(u"888"_s, kKey)});
-    ASSERT_FALSE(login->logIn(u"管理员"_s, u"888"_s));
+    ASSERT_EQ(refusal(u"管理员"_s, u"888"_s), QString());
     EXPECT_TRUE(
         cl::isPasswordHash(db().scalar(u"SELECT pwd FROM worker WHERE workerid = 'WK888'"_s).toString()));
 }
 
 TEST_P(LoginServiceTest, ChangingOnesOwnPassword)
 {
-    ASSERT_FALSE(login->logIn(u"管理员"_s, u"admin"_s));
+    ASSERT_EQ(refusal(u"管理员"_s, u"admin"_s), QString());
     using C = cl::LoginService::PasswordChange;
     struct Case {
         QString oldPassword, newPassword, confirmation;

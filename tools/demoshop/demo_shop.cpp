@@ -120,8 +120,11 @@ void DemoShop::makeCatalogue()
         // price the margin gives on it (new batches of a receipt sell at it).
         g.referenceCost = Money::fromInt(names_.between(family.lowestCost, family.highestCost));
         g.salePrice = derivedSalePrice(g.referenceCost, g.profitMargin, 2).value_or(g.referenceCost);
-        if (std::optional<GoodsRefusal> refusal = goods.add(g))
-            refuse(u"goods "_s + g.name, refusal->headline);
+        try {
+            goods.add(g);
+        } catch (const Refusal& refusal) {
+            refuse(u"goods "_s + g.name, refusal.headline());
+        }
         goodsIds_ << g.id;
         goodsCosts_ << g.referenceCost;
         ++totals_.goods;
@@ -157,8 +160,11 @@ void DemoShop::makePeople()
         people.insert(c.name);
         c.sex = names_.between(0, 3) == 0 ? u"女"_s : u"男"_s;
         c.cellphone = names_.phone();
-        if (std::optional<CustomerRefusal> refusal = clients.add(c))
-            refuse(u"client "_s + c.name, refusal->headline);
+        try {
+            clients.add(c);
+        } catch (const Refusal& refusal) {
+            refuse(u"client "_s + c.name, refusal.headline());
+        }
         clientNames_ << c.name;
         ++totals_.clients;
         // Most clients bring one car, some two.
@@ -172,8 +178,11 @@ void DemoShop::makePeople()
             v.carbrand = names_.carBrand();
             v.cartype = names_.carModel();
             v.carcolor = names_.carColor();
-            const VehicleSave saved = vehicles.add(v, c);
-            if (!saved.saved()) refuse(u"vehicle "_s + v.carcode, saved.refusal.headline);
+            try {
+                if (vehicles.add(v, c) != VehicleSave::Saved) refuse(u"vehicle "_s + v.carcode, u"voided"_s);
+            } catch (const Refusal& refusal) {
+                refuse(u"vehicle "_s + v.carcode, refusal.headline());
+            }
             ++totals_.vehicles;
         }
     }
@@ -223,7 +232,7 @@ void DemoShop::makeDay(const QDate& day, int documents, int& done, int planned, 
         bool made = false;
         try {
             made = kind->make(context);
-        } catch (const DocumentRefused&) {
+        } catch (const Refusal&) {
             // A service said no (a batch emptied meanwhile): the shop lives on, the count says so.
         }
         if (made)

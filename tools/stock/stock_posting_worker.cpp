@@ -134,7 +134,7 @@ int main(int argc, char* argv[])
             try {
                 service.save(document, cl::SaveKind::Post);
                 done = true;
-            } catch (const cl::DocumentRefused&) {
+            } catch (const cl::Refusal&) {
                 wasRefused = true;
             } catch (const cl::DbError&) {
                 ++retried;

@@ -5,8 +5,8 @@
 #include "main/core/services/current_operator.h"
 #include "main/core/services/document_number.h"
 #include "main/core/services/journal.h"
+#include "main/core/services/refusal.h"
 #include "main/core/services/rights_check.h"
-#include "main/core/services/save_refused.h"
 #include "main/core/services/time_id.h"
 
 #include <QSqlQuery>
@@ -25,7 +25,7 @@ template <typename Write> void writeCashRow(Write write)
     try {
         write();
     } catch (const DbError& error) {
-        throw SaveRefused(kCashJournalFailureText, error.detail());
+        throw Refusal(kCashJournalFailureText, error.detail());
     }
 }
 
@@ -34,7 +34,7 @@ void journalFailure(Database& db)
 {
     try {
         throw;
-    } catch (const SaveRefused& refused) {
+    } catch (const Refusal& refused) {
         if (QString::fromUtf8(refused.what()) == kCashJournalFailureText)
             writeFailureJournal(db, kAccountBookJournalModule);
     } catch (const RightRefused&) {
@@ -59,12 +59,12 @@ std::optional<AccountBookEntry> AccountBookService::load(const QString& id)
                  {id});
     if (!row.next()) return std::nullopt;
     AccountBookEntry e;
-    e.id = row.value(0).toString();
-    e.order = row.value(1).toString();
-    e.type = row.value(2).toString();
-    e.amount = Money::fromSqlValue(row.value(3)).roundedToCents();
-    e.happenDate = QDate::fromString(row.value(4).toString().left(10), u"yyyy-MM-dd"_s);
-    e.remark = row.value(5).toString();
+    e.id = row.value(u"AccountBookID"_s).toString();
+    e.order = row.value(u"AccountBookOrder"_s).toString();
+    e.type = row.value(u"AccountType"_s).toString();
+    e.amount = Money::fromSqlValue(row.value(u"AccountMoney"_s)).roundedToCents();
+    e.happenDate = QDate::fromString(row.value(u"HappenDate"_s).toString().left(10), u"yyyy-MM-dd"_s);
+    e.remark = row.value(u"remark"_s).toString();
     e.way = wayOf(e.order);
     return e;
 }
@@ -82,8 +82,8 @@ SettlementWay AccountBookService::wayOf(const QString& order)
 void AccountBookService::check(AccountBookEntry& entry)
 {
     RightsCheck(db_, catalog_).require(kAccountBookEditKey);
-    if (entry.type != kIncomeText && entry.type != kExpenseText) throw SaveRefused(u"请选择类型!"_s);
-    if (!entry.happenDate.isValid()) throw SaveRefused(u"请输入日期!"_s);
+    if (entry.type != kIncomeText && entry.type != kExpenseText) throw Refusal(u"请选择类型!"_s);
+    if (!entry.happenDate.isValid()) throw Refusal(u"请输入日期!"_s);
     entry.amount = signedAmount(entry.type, entry.amount.roundedToCents());
 }
 
@@ -93,7 +93,7 @@ QString AccountBookService::lockLiveEntry(const QString& id, Money* amount)
                              u"WHERE AccountBookID = ? AND defeasance = ''"_s +
                                  db_.dialect().rowLockClause(),
                              {id});
-    if (!row.next()) throw SaveRefused(kGoneText);
+    if (!row.next()) throw Refusal(kGoneText);
     if (amount) *amount = Money::fromSqlValue(row.value(1)).roundedToCents();
     return row.value(0).toString();
 }

@@ -14,7 +14,7 @@ inline const QString kCashJournalFailureText = QStringLiteral("写金额流水�
 // Everyday income and expenses. Every entry has its row in the cash journal, written in the
 // same unit of work: a new entry adds one (dated today, whatever day the entry is for), a
 // change updates that row, a deletion voids the entry and adds the reversing row. Each call
-// checks the editing right itself; a refusal is SaveRefused, a missing right RightRefused, a
+// checks the editing right itself; a refusal is Refusal, a missing right RightRefused, a
 // database failure DbError (journalled as "失败"); then nothing is stored.
 class AccountBookService {
 public:
@@ -34,7 +34,7 @@ public:
 
 private:
     void check(AccountBookEntry& entry);
-    // Locks the live entry's row for this unit of work; its number, or SaveRefused.
+    // Locks the live entry's row for this unit of work; its number, or Refusal.
     QString lockLiveEntry(const QString& id, Money* amount = nullptr);
     // The settlement way of an entry's journal row (cash when it has none).
     SettlementWay wayOf(const QString& order);

@@ -5,7 +5,7 @@
 #include "main/core/framework/editor/editor_fields.h"
 #include "main/core/services/current_operator.h"
 #include "main/core/services/failure_text.h"
-#include "main/core/services/save_refused.h"
+#include "main/core/services/refusal.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -113,18 +113,11 @@ bool Tfrm_AccountBookEdit::save()
         context().tell(u"请输入金额!"_s, {}, this);
         return false;
     }
-    try {
+    const bool saved = runSave([&] {
         AccountBookService service(*context().db, *context().catalog);
-        if (mode() == Mode::Add)
-            service.add(e);
-        else
-            service.change(e);
-    } catch (...) {
-        // Nothing was saved: the user sees why and keeps what he typed.
-        const FailureText failure = describeCurrentFailure();
-        context().tell(failure.headline, failure.detail, this);
-        return false;
-    }
+        mode() == Mode::Add ? service.add(e) : service.change(e);
+    });
+    if (!saved) return false;
     loaded_ = e;
     order_->setText(e.order);
     context().tell(u"保存成功！"_s, {}, this);

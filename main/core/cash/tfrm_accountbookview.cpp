@@ -39,7 +39,7 @@ void Tfrm_AccountBookView::onDelete()
 {
     const ListRow record = currentRow();
     if (!record.isValid()) return;
-    if (!context().ask || !context().ask(u"确认要删除本条记录吗？"_s, this)) return;
+    if (!context().ask(u"确认要删除本条记录吗？"_s, this)) return;
     try {
         AccountBookService(*context().db, *context().catalog).remove(record.text(u"AccountBookID"_s));
     } catch (...) {

@@ -21,9 +21,9 @@ const QString kEditKey = u"p_client_edit"_s;
 
 } // namespace
 
-CustomerRefusal clientExists()
+Refusal clientExists()
 {
-    return {u"此客户已存在！"_s, {}};
+    return Refusal(u"此客户已存在！"_s);
 }
 
 std::optional<Client> ClientService::load(const QString& id)
@@ -42,40 +42,36 @@ bool ClientService::hasLiveClient(const QString& name)
     return readLiveClientNamed(db_, name.trimmed()).has_value();
 }
 
-std::optional<CustomerRefusal> ClientService::checkName(const Client& client)
+void ClientService::checkName(const Client& client)
 {
-    if (client.name.trimmed().isEmpty()) return CustomerRefusal{u"请完整输入"_s, u"红色字体为必填项"_s};
+    if (client.name.trimmed().isEmpty()) throw Refusal(u"请完整输入"_s, u"红色字体为必填项"_s);
     const std::optional<Client> holder = readLiveClientNamed(db_, client.name);
-    if (holder && holder->id != client.id) return clientExists();
-    return std::nullopt;
+    if (holder && holder->id != client.id) throw clientExists();
 }
 
-std::optional<CustomerRefusal> ClientService::add(Client& client)
+void ClientService::add(Client& client)
 {
     RightsCheck(db_, catalog_).require(kEditKey);
     client.id.clear();
-    if (std::optional<CustomerRefusal> refusal = checkName(client)) return refusal;
+    checkName(client);
     client.id = u"KH"_s + timeBasedId();
-    std::optional<CustomerRefusal> refusal;
     try {
-        refusal = write(client, true);
+        write(client, true);
     } catch (...) {
         client.id.clear(); // nothing was saved
         throw;
     }
-    if (refusal) client.id.clear();
-    return refusal;
 }
 
-std::optional<CustomerRefusal> ClientService::change(const Client& client)
+void ClientService::change(const Client& client)
 {
     RightsCheck(db_, catalog_).require(kEditKey);
-    if (!load(client.id)) return CustomerRefusal{u"该客户已不存在"_s, {}};
-    if (std::optional<CustomerRefusal> refusal = checkName(client)) return refusal;
+    if (!load(client.id)) throw Refusal(u"该客户已不存在"_s);
+    checkName(client);
     return write(client, false);
 }
 
-std::optional<CustomerRefusal> ClientService::write(const Client& client, bool adding)
+void ClientService::write(const Client& client, bool adding)
 {
     const QString name = client.name.trimmed();
     try {
@@ -95,10 +91,9 @@ std::optional<CustomerRefusal> ClientService::write(const Client& client, bool a
     } catch (...) {
         journalFailedSave(db_, kClientJournalModule);
         // Another workstation saved a live customer of this name after the check above.
-        if (isUniqueViolation(db_, std::current_exception())) return clientExists();
+        if (isUniqueViolation(db_, std::current_exception())) throw clientExists();
         throw;
     }
-    return std::nullopt;
 }
 
 void ClientService::carryRename(const QString& oldName, const QString& newName)

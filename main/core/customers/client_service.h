@@ -2,7 +2,7 @@
 
 #include "common/schema_catalog.h"
 #include "main/core/customers/client.h"
-#include "main/core/customers/customer_refusal.h"
+#include "main/core/services/refusal.h"
 
 #include <optional>
 
@@ -26,17 +26,17 @@ public:
     // Whether a live customer holds the (trimmed) name.
     bool hasLiveClient(const QString& name);
 
-    // A new customer: returns the refusal when nothing was saved, else `client.id` holds the new
-    // id. A name a live customer holds is refused, also when another workstation saved it a
-    // moment before. Throws DbError for other failures (journalled, nothing saved).
-    std::optional<CustomerRefusal> add(Client& client);
+    // A new customer; `client.id` then holds the new id. A name a live customer holds is refused
+    // (Refusal), also when another workstation saved it a moment before. Throws DbError for other
+    // failures (journalled); then nothing is saved.
+    void add(Client& client);
     // Saves the changes to a customer. A new name is carried to the vehicles, sales and reminders
     // that named the customer by the old one, so none of them loses its owner.
-    std::optional<CustomerRefusal> change(const Client& client);
+    void change(const Client& client);
 
 private:
-    std::optional<CustomerRefusal> checkName(const Client& client);
-    std::optional<CustomerRefusal> write(const Client& client, bool adding);
+    void checkName(const Client& client);
+    void write(const Client& client, bool adding);
     void carryRename(const QString& oldName, const QString& newName);
 
     Database& db_;
@@ -44,6 +44,6 @@ private:
 };
 
 // The refusal of a name a live customer already holds.
-CustomerRefusal clientExists();
+Refusal clientExists();
 
 } // namespace cl

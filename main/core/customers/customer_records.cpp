@@ -19,23 +19,23 @@ const QString kClientColumns = u"clientid, clientname, sex, idcard, birthday, ca
 Client clientOf(const QSqlQuery& row)
 {
     Client c;
-    c.id = row.value(0).toString();
-    c.name = row.value(1).toString();
-    c.sex = row.value(2).toString();
-    c.idCard = row.value(3).toString();
-    c.birthday = dateOf(row.value(4));
-    c.carcode = row.value(5).toString();
-    c.carbrand = row.value(6).toString();
-    c.tel = row.value(7).toString();
-    c.cellphone = row.value(8).toString();
-    c.address = row.value(9).toString();
-    c.postcode = row.value(10).toString();
-    c.email = row.value(11).toString();
-    c.openBank = row.value(12).toString();
-    c.accountNumber = row.value(13).toString();
-    c.taxNumber = row.value(14).toString();
-    c.remark = row.value(15).toString();
-    c.photo = row.value(16).toByteArray();
+    c.id = row.value(u"clientid"_s).toString();
+    c.name = row.value(u"clientname"_s).toString();
+    c.sex = row.value(u"sex"_s).toString();
+    c.idCard = row.value(u"idcard"_s).toString();
+    c.birthday = dateOf(row.value(u"birthday"_s));
+    c.carcode = row.value(u"carcode"_s).toString();
+    c.carbrand = row.value(u"carbrand"_s).toString();
+    c.tel = row.value(u"tel"_s).toString();
+    c.cellphone = row.value(u"cellphone"_s).toString();
+    c.address = row.value(u"address"_s).toString();
+    c.postcode = row.value(u"postcode"_s).toString();
+    c.email = row.value(u"email"_s).toString();
+    c.openBank = row.value(u"openbank"_s).toString();
+    c.accountNumber = row.value(u"accountnumber"_s).toString();
+    c.taxNumber = row.value(u"nip"_s).toString();
+    c.remark = row.value(u"remark"_s).toString();
+    c.photo = row.value(u"photo"_s).toByteArray();
     return c;
 }
 

@@ -270,32 +270,22 @@ void Tfrm_cararchiveedit::showEvent(QShowEvent* event)
 
 bool Tfrm_cararchiveedit::save()
 {
-    VehicleSave result;
-    try {
-        Vehicle v = vehicle();
-        VehicleService service(*context().db, *context().catalog);
-        result = mode() == Mode::Add ? service.add(v, owner()) : service.change(v, owner());
-        if (result.outcome == VehicleSave::Outcome::Restorable) {
-            if (!context().ask(u"此车辆牌号已存在！但在之前被删除,现在要还原吗？"_s, this)) return false;
-            // The voided vehicle comes back as it was; what was typed here is not saved.
-            if (!service.restore(v.carcode)) {
-                // Another workstation restored it meanwhile.
-                tell(u"此车辆号已存在！"_s);
-                return false;
-            }
-            tell(u"此车辆号信息还原成功！"_s);
-            accept();
-            return true;
-        }
-    } catch (...) {
-        // Nothing was saved: the user sees why and keeps what he typed.
-        const FailureText failure = describeCurrentFailure();
-        tell(failure.headline, failure.detail);
+    Vehicle v = vehicle();
+    VehicleService service(*context().db, *context().catalog);
+    VehicleSave result = VehicleSave::Saved;
+    if (!runSave(
+            [&] { result = mode() == Mode::Add ? service.add(v, owner()) : service.change(v, owner()); }))
         return false;
-    }
-    if (!result.saved()) {
-        tell(result.refusal.headline, result.refusal.detail);
-        return false;
+    if (result == VehicleSave::Restorable) {
+        if (!context().ask(u"此车辆牌号已存在！但在之前被删除,现在要还原吗？"_s, this)) return false;
+        // The voided vehicle comes back as it was; what was typed here is not saved.
+        bool restored = false;
+        if (!runSave([&] { restored = service.restore(v.carcode); })) return false;
+        // Not restored: another workstation restored it meanwhile.
+        tell(restored ? u"此车辆号信息还原成功！"_s : u"此车辆号已存在！"_s);
+        if (!restored) return false;
+        accept();
+        return true;
     }
     tell(u"保存成功！"_s);
     accept();
@@ -310,11 +300,6 @@ void Tfrm_cararchiveedit::runSafely(const std::function<void()>& action)
         const FailureText failure = describeCurrentFailure();
         tell(failure.headline, failure.detail);
     }
-}
-
-void Tfrm_cararchiveedit::tell(const QString& headline, const QString& detail)
-{
-    if (context().tell) context().tell(headline, detail, this);
 }
 
 } // namespace cl

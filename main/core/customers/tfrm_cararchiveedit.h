@@ -41,7 +41,6 @@ private:
     void pickType();
     void reloadTypes();
     void runSafely(const std::function<void()>& action);
-    void tell(const QString& headline, const QString& detail = {});
 
     Vehicle loaded_;
     QString ownerId_; // the live customer shown below; empty for a new one

@@ -231,28 +231,14 @@ void Tfrm_clientedit::showEvent(QShowEvent* event)
 
 bool Tfrm_clientedit::save()
 {
-    std::optional<CustomerRefusal> refusal;
-    try {
+    const bool saved = runSave([&] {
         Client c = client();
         ClientService service(*context().db, *context().catalog);
-        refusal = mode() == Mode::Add ? service.add(c) : service.change(c);
-    } catch (...) {
-        // Nothing was saved: the user sees why and keeps what he typed.
-        const FailureText failure = describeCurrentFailure();
-        tell(failure.headline, failure.detail);
-        return false;
-    }
-    if (refusal) {
-        tell(refusal->headline, refusal->detail);
-        return false;
-    }
+        mode() == Mode::Add ? service.add(c) : service.change(c);
+    });
+    if (!saved) return false;
     accept();
     return true;
-}
-
-void Tfrm_clientedit::tell(const QString& headline, const QString& detail)
-{
-    if (context().tell) context().tell(headline, detail, this);
 }
 
 } // namespace cl

@@ -43,7 +43,6 @@ private:
     // Shows the picture (a null image: none).
     void setPicture(const QImage& picture);
     void chooseBrand();
-    void tell(const QString& headline, const QString& detail = {});
 
     Client loaded_;
     QImage picture_;

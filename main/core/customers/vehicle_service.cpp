@@ -24,11 +24,6 @@ const QString kFailureModule = u"车辆信息编辑"_s;
 // A registration number needs more than this many bytes as GBK (a Chinese character takes two).
 constexpr qsizetype kShortestPlateBytes = 4;
 
-VehicleSave refused(const QString& headline)
-{
-    return {VehicleSave::Outcome::Refused, {headline, {}}};
-}
-
 QVariantList vehicleFields(const Vehicle& v)
 {
     const QString owner = v.ownerName.trimmed();
@@ -60,21 +55,21 @@ std::optional<Vehicle> VehicleService::load(const QString& id)
                  {id});
     if (!row.next()) return std::nullopt;
     Vehicle v;
-    v.id = row.value(0).toString();
-    v.carcode = row.value(1).toString();
-    v.filesNumber = row.value(2).toString();
-    v.ownerName = row.value(3).toString();
-    v.carbrand = row.value(4).toString();
-    v.cartype = row.value(5).toString();
-    v.carcolor = row.value(6).toString();
-    v.insuranceCompany = row.value(7).toString();
-    v.insuranceOrder = row.value(8).toString();
-    v.buyDate = dateOf(row.value(9));
-    v.keepDate = dateOf(row.value(10));
-    v.engineCode = row.value(11).toString();
-    v.gearboxCode = row.value(12).toString();
-    v.chassisCode = row.value(13).toString();
-    v.company = row.value(14).toString();
+    v.id = row.value(u"cararchiveid"_s).toString();
+    v.carcode = row.value(u"carcode"_s).toString();
+    v.filesNumber = row.value(u"FilesNumber"_s).toString();
+    v.ownerName = row.value(u"clientname"_s).toString();
+    v.carbrand = row.value(u"carbrand"_s).toString();
+    v.cartype = row.value(u"cartype"_s).toString();
+    v.carcolor = row.value(u"carcolor"_s).toString();
+    v.insuranceCompany = row.value(u"insurancecompany"_s).toString();
+    v.insuranceOrder = row.value(u"insuranceorder"_s).toString();
+    v.buyDate = dateOf(row.value(u"buycardate"_s));
+    v.keepDate = dateOf(row.value(u"KeepDate"_s));
+    v.engineCode = row.value(u"enginecode"_s).toString();
+    v.gearboxCode = row.value(u"gearboxcode"_s).toString();
+    v.chassisCode = row.value(u"chassiscode"_s).toString();
+    v.company = row.value(u"SSCompany"_s).toString();
     return v;
 }
 
@@ -84,15 +79,13 @@ std::optional<Client> VehicleService::ownerNamed(const QString& name)
     return readLiveClientNamed(db_, name);
 }
 
-std::optional<CustomerRefusal> VehicleService::checkFields(const Vehicle& v, const Client& owner)
+void VehicleService::checkFields(const Vehicle& v, const Client& owner)
 {
     const QString plate = v.carcode.trimmed();
     if (plate.isEmpty() || v.carbrand.trimmed().isEmpty() || v.cartype.trimmed().isEmpty() ||
         owner.name.trimmed().isEmpty())
-        return CustomerRefusal{u"填写不完整,红色标注必须填写 "_s, {}};
-    if (gbk::byteLength(plate) < kShortestPlateBytes)
-        return CustomerRefusal{u"车牌号码填写不完整，不能保存！"_s, {}};
-    return std::nullopt;
+        throw Refusal(u"填写不完整,红色标注必须填写 "_s);
+    if (gbk::byteLength(plate) < kShortestPlateBytes) throw Refusal(u"车牌号码填写不完整，不能保存！"_s);
 }
 
 VehicleSave VehicleService::add(Vehicle& vehicle, const Client& owner)
@@ -100,41 +93,38 @@ VehicleSave VehicleService::add(Vehicle& vehicle, const Client& owner)
     RightsCheck(db_, catalog_).require(kEditKey);
     vehicle.id.clear();
     vehicle.ownerName = owner.name.trimmed();
-    if (std::optional<CustomerRefusal> refusal = checkFields(vehicle, owner))
-        return {VehicleSave::Outcome::Refused, *refusal};
+    checkFields(vehicle, owner);
     const QVariant voided =
         db_.scalar(u"SELECT defeasance FROM cararchive WHERE carcode = ?"_s, {vehicle.carcode.trimmed()});
     if (voided.isValid()) {
-        if (voided.toString() != u"√"_s) return refused(u"此车辆号已存在！"_s);
-        return {VehicleSave::Outcome::Restorable, {}};
+        if (voided.toString() != u"√"_s) throw Refusal(u"此车辆号已存在！"_s);
+        return VehicleSave::Restorable;
     }
     vehicle.id = u"QCDA"_s + timeBasedId();
-    VehicleSave result;
     try {
-        result = write(vehicle, owner, true);
+        write(vehicle, owner, true);
     } catch (...) {
         vehicle.id.clear(); // nothing was saved
         throw;
     }
-    if (!result.saved()) vehicle.id.clear();
-    return result;
+    return VehicleSave::Saved;
 }
 
 VehicleSave VehicleService::change(const Vehicle& vehicle, const Client& owner)
 {
     RightsCheck(db_, catalog_).require(kEditKey);
     const std::optional<Vehicle> stored = load(vehicle.id);
-    if (!stored) return refused(u"该车辆已不存在"_s);
+    if (!stored) throw Refusal(u"该车辆已不存在"_s);
     // The registration number is not changed here: it names the vehicle on every document.
     Vehicle kept = vehicle;
     kept.carcode = stored->carcode;
     kept.ownerName = owner.name.trimmed();
-    if (std::optional<CustomerRefusal> refusal = checkFields(kept, owner))
-        return {VehicleSave::Outcome::Refused, *refusal};
-    return write(kept, owner, false);
+    checkFields(kept, owner);
+    write(kept, owner, false);
+    return VehicleSave::Saved;
 }
 
-VehicleSave VehicleService::write(const Vehicle& vehicle, const Client& owner, bool adding)
+void VehicleService::write(const Vehicle& vehicle, const Client& owner, bool adding)
 {
     const QString plate = vehicle.carcode.trimmed();
     try {
@@ -171,10 +161,9 @@ VehicleSave VehicleService::write(const Vehicle& vehicle, const Client& owner, b
             db_.scalar(u"SELECT 1 FROM cararchive WHERE carcode = ? AND cararchiveid <> ?"_s,
                        {plate, vehicle.id})
                 .isValid();
-        return plateTaken ? refused(u"此车辆号已存在！"_s)
-                          : VehicleSave{VehicleSave::Outcome::Refused, clientExists()};
+        if (plateTaken) throw Refusal(u"此车辆号已存在！"_s);
+        throw clientExists();
     }
-    return {};
 }
 
 void VehicleService::writeOwner(const Vehicle& vehicle, const Client& owner)

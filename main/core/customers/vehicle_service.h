@@ -2,8 +2,8 @@
 
 #include "common/schema_catalog.h"
 #include "main/core/customers/client.h"
-#include "main/core/customers/customer_refusal.h"
 #include "main/core/customers/vehicle.h"
+#include "main/core/services/refusal.h"
 
 #include <functional>
 #include <optional>
@@ -12,17 +12,10 @@ namespace cl {
 
 inline const QString kVehicleJournalModule = QStringLiteral("车辆信息");
 
-// What a vehicle save came to.
-struct VehicleSave {
-    enum class Outcome {
-        Saved,
-        Refused,
-        Restorable, // the registration number belongs to a voided vehicle: restore() it instead
-    };
-    Outcome outcome = Outcome::Saved;
-    CustomerRefusal refusal; // when refused
-
-    bool saved() const { return outcome == Outcome::Saved; }
+// What a vehicle save that was not refused came to.
+enum class VehicleSave {
+    Saved,
+    Restorable, // the registration number belongs to a voided vehicle: restore() it instead
 };
 
 // Reads and saves vehicles with their owners. A vehicle and its owner are written together in
@@ -41,8 +34,8 @@ public:
     // customer of the same name is never the owner.
     std::optional<Client> ownerNamed(const QString& name);
 
-    // A new vehicle; on success `vehicle.id` holds its id. Throws DbError for failures other than
-    // the refusals (journalled, nothing saved).
+    // A new vehicle; on success `vehicle.id` holds its id. Throws Refusal (a field missing, the
+    // number taken) or DbError (journalled); then nothing is saved.
     VehicleSave add(Vehicle& vehicle, const Client& owner);
     // Saves the changes to a vehicle; its registration number stays as it was.
     VehicleSave change(const Vehicle& vehicle, const Client& owner);
@@ -50,8 +43,8 @@ public:
     bool restore(const QString& carcode);
 
 private:
-    std::optional<CustomerRefusal> checkFields(const Vehicle& vehicle, const Client& owner);
-    VehicleSave write(const Vehicle& vehicle, const Client& owner, bool adding);
+    void checkFields(const Vehicle& vehicle, const Client& owner);
+    void write(const Vehicle& vehicle, const Client& owner, bool adding);
     void writeOwner(const Vehicle& vehicle, const Client& owner);
 
     Database& db_;

@@ -1,5 +1,7 @@
 #include "main/core/framework/edit_window.h"
 
+#include "main/core/services/failure_text.h"
+
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QStatusBar>
@@ -64,6 +66,28 @@ void EditWindow::setMode(Mode mode)
 {
     mode_ = mode;
     saveButton_->setEnabled(mode != Mode::View);
+}
+
+void EditWindow::tell(const QString& headline, const QString& detail)
+{
+    context_.tell(headline, detail, this);
+}
+
+void EditWindow::tellCurrentFailure()
+{
+    const FailureText failure = describeCurrentFailure();
+    tell(failure.headline, failure.detail);
+}
+
+bool EditWindow::runSave(const std::function<void()>& write)
+{
+    try {
+        write();
+        return true;
+    } catch (...) {
+        tellCurrentFailure();
+        return false;
+    }
 }
 
 } // namespace cl

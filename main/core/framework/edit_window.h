@@ -32,6 +32,13 @@ protected:
 
     void showEvent(QShowEvent* event) override;
     const FormContext& context() const { return context_; }
+    // The system message box over this window.
+    void tell(const QString& headline, const QString& detail = {});
+    // Shows the failure being handled (a refusal, a database error) in the system message box.
+    void tellCurrentFailure();
+    // Runs the service call of a save. A refusal or failure is shown and false returned: nothing
+    // was saved and the window stays open with what the user typed.
+    bool runSave(const std::function<void()>& write);
     // Derived bases put further command buttons before "关闭".
     QHBoxLayout* buttonRow() const { return buttonRow_; }
 

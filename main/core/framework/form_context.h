@@ -3,10 +3,10 @@
 #include "common/database.h"
 #include "common/schema_catalog.h"
 
+#include <QDialog>
 #include <QString>
 #include <functional>
 
-class QDialog;
 class QObject;
 class QWidget;
 
@@ -26,29 +26,42 @@ struct FormContext {
         int reportKind = 0;
     };
 
+    using PrintHook =
+        std::function<void(const QString& templateFile, const ReportData& data, QWidget* parent)>;
+    // The unsaved-changes question: "是" saves, "否" discards, "取消" stays.
+    enum class Reply { Yes, No, Cancel };
+
+    // Every hook is set, so windows call them without looking. A context made without the
+    // program's hooks (a tool, a test) tells nothing, answers every question with OK, grants what
+    // windows show (services check rights themselves), runs modal windows, prints nothing and
+    // keeps no listener; the program's standard context replaces them all.
     Database* db = nullptr;
     SchemaCatalog* catalog = nullptr;
-    std::function<bool(const QString& rightsKey)> isGranted;
-    std::function<void(const QString& headline, const QString& detail, QWidget* parent)> tell;
+    std::function<bool(const QString& rightsKey)> isGranted = [](const QString&) { return true; };
+    std::function<void(const QString& headline, const QString& detail, QWidget* parent)> tell =
+        [](const QString&, const QString&, QWidget*) {};
     // A question with OK and Cancel under the caption "询问"; true for OK.
-    std::function<bool(const QString& question, QWidget* parent)> ask;
+    std::function<bool(const QString& question, QWidget* parent)> ask = [](const QString&, QWidget*) {
+        return true;
+    };
     // Shows a window modally and returns its result (QDialog::exec in the program).
-    std::function<int(QDialog& window)> runModal;
-    std::function<QString(QWidget* parent)> askExcelFileName; // empty text: the user cancelled
+    std::function<int(QDialog& window)> runModal = [](QDialog& window) { return window.exec(); };
+    // Empty text: the user cancelled.
+    std::function<QString(QWidget* parent)> askExcelFileName = [](QWidget*) { return QString(); };
     // Runs `refresh` whenever a notice of exactly this text arrives, from another workstation or
     // from a save on this one, while `receiver` lives. Notices are sent by the services' units of
     // work when they commit, never by windows.
-    std::function<void(const QString& notice, QObject* receiver, std::function<void()> refresh)> listen;
+    std::function<void(const QString& notice, QObject* receiver, std::function<void()> refresh)> listen =
+        [](const QString&, QObject*, std::function<void()>) {};
     // Shows a template filled with the data in the print preview (the report folder's file).
-    std::function<void(const QString& templateFile, const ReportData& data, QWidget* parent)> printPreview;
+    PrintHook printPreview = [](const QString&, const ReportData&, QWidget*) {};
     // The same for the lists that print directly: the system's plain preview, no save or load.
-    std::function<void(const QString& templateFile, const ReportData& data, QWidget* parent)> printDirect;
+    PrintHook printDirect = [](const QString&, const ReportData&, QWidget*) {};
     // Opens the template in the designer, previewed with the data.
-    std::function<void(const QString& templateFile, const ReportData& data, QWidget* parent)> designTemplate;
+    PrintHook designTemplate = [](const QString&, const ReportData&, QWidget*) {};
     Opening opening;
-    // The unsaved-changes question: "是" saves, "否" discards, "取消" stays; unset: 取消.
-    enum class Reply { Yes, No, Cancel };
-    std::function<Reply(const QString& question, QWidget* parent)> askYesNoCancel;
+    std::function<Reply(const QString& question, QWidget* parent)> askYesNoCancel =
+        [](const QString&, QWidget*) { return Reply::Cancel; };
 };
 
 } // namespace cl

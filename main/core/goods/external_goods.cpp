@@ -24,12 +24,12 @@ ExternalLinePrices externalLinePrices(Money listPrice, Money discount, Money qua
     return {charged, charged.multipliedBy(quantity, 2)};
 }
 
-std::optional<GoodsRefusal> ExternalGoodsService::refusal()
+void ExternalGoodsService::requireAllowed()
 {
     const QVariant allowed =
         db_.scalar(u"SELECT externalgoodsflag FROM defaultvalue WHERE defaultvalueid = 1"_s);
-    if (allowed.isValid() && allowed.toInt() == 1) return std::nullopt;
-    return GoodsRefusal{u"对不起,不允许添加外部货品"_s, u"如有问题请联系管理员"_s};
+    if (allowed.isValid() && allowed.toInt() == 1) return;
+    throw Refusal(u"对不起,不允许添加外部货品"_s, u"如有问题请联系管理员"_s);
 }
 
 QString insertExternalGoodsRow(Database& db, const ExternalGoods& g)

@@ -2,6 +2,7 @@
 
 #include "common/schema_catalog.h"
 #include "main/core/goods/goods.h"
+#include "main/core/services/refusal.h"
 
 #include <optional>
 
@@ -54,8 +55,8 @@ public:
         , catalog_(catalog)
     {}
 
-    // The refusal when the shop's settings do not allow external goods; nothing when they do.
-    std::optional<GoodsRefusal> refusal();
+    // Throws Refusal when the shop's settings do not allow external goods.
+    void requireAllowed();
 
     // The id of the equal article (six attributes and type), or of a complete new catalogue row
     // (type, name, attributes, initials, the cost as reference cost, operator, journal row) when

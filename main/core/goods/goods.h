@@ -40,13 +40,3 @@ struct Goods {
 };
 
 } // namespace cl
-
-namespace cl {
-
-// Why a goods service did not save: the headline and detail of the system message box.
-struct GoodsRefusal {
-    QString headline;
-    QString detail;
-};
-
-} // namespace cl

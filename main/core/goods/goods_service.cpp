@@ -37,54 +37,51 @@ std::optional<Goods> GoodsService::load(const QString& id)
                  {id});
     if (!row.next()) return std::nullopt;
     Goods g;
-    g.id = row.value(0).toString();
-    g.typeCode = row.value(1).toString();
-    g.name = row.value(2).toString();
-    g.code = row.value(3).toString();
-    g.spec = row.value(4).toString();
-    g.unit = row.value(5).toString();
-    g.brand = row.value(6).toString();
-    g.area = row.value(7).toString();
-    g.manufacturer = row.value(8).toString();
-    g.stockLower = Money::fromSqlValue(row.value(9));
-    g.salePrice = Money::fromSqlValue(row.value(10));
-    g.referenceCost = Money::fromSqlValue(row.value(11));
-    g.profitMargin = Money::fromSqlValue(row.value(12));
-    g.digit = row.value(13).isNull() ? 2 : row.value(13).toInt();
-    g.remark = row.value(14).toString();
-    g.mnemocode = row.value(15).toString();
+    g.id = row.value(u"goodsid"_s).toString();
+    g.typeCode = row.value(u"goodstypeid"_s).toString();
+    g.name = row.value(u"goodsname"_s).toString();
+    g.code = row.value(u"code"_s).toString();
+    g.spec = row.value(u"spec"_s).toString();
+    g.unit = row.value(u"unit"_s).toString();
+    g.brand = row.value(u"brand"_s).toString();
+    g.area = row.value(u"producingarea"_s).toString();
+    g.manufacturer = row.value(u"manufacturer"_s).toString();
+    g.stockLower = Money::fromSqlValue(row.value(u"stocklower"_s));
+    g.salePrice = Money::fromSqlValue(row.value(u"saleprice"_s));
+    g.referenceCost = Money::fromSqlValue(row.value(u"referencecost"_s));
+    g.profitMargin = Money::fromSqlValue(row.value(u"profitmargin"_s));
+    g.digit = row.value(u"digit"_s).isNull() ? 2 : row.value(u"digit"_s).toInt();
+    g.remark = row.value(u"remark"_s).toString();
+    g.mnemocode = row.value(u"mnemocode"_s).toString();
     return g;
 }
 
-std::optional<GoodsRefusal> GoodsService::checkFields(const Goods& goods) const
+void GoodsService::checkFields(const Goods& goods) const
 {
     if (goods.name.trimmed().isEmpty() || goods.typeCode.isEmpty())
-        return GoodsRefusal{u"请完整输入"_s, u"红色字体为必填项"_s};
-    if (goods.profitMargin >= kMarginLimit) return GoodsRefusal{u"对不起利润率不能超过100%"_s, {}};
+        throw Refusal(u"请完整输入"_s, u"红色字体为必填项"_s);
+    if (goods.profitMargin >= kMarginLimit) throw Refusal(u"对不起利润率不能超过100%"_s);
     if (goods.digit < 0 || goods.digit > kMaxSaleDecimals)
-        return GoodsRefusal{u"售价小数位数只能是0到%1位"_s.arg(kMaxSaleDecimals), {}};
-    return std::nullopt;
+        throw Refusal(u"售价小数位数只能是0到%1位"_s.arg(kMaxSaleDecimals));
 }
 
-std::optional<GoodsRefusal> GoodsService::add(Goods& goods)
+void GoodsService::add(Goods& goods)
 {
     RightsCheck(db_, catalog_).require(kGoodsEditKey);
-    if (std::optional<GoodsRefusal> refusal = checkFields(goods)) return refusal;
+    checkFields(goods);
     if (!findEqualGoods(db_, goods.identity()).isEmpty())
-        return GoodsRefusal{u"已有相同记录存在！[货品名称 编号 规格 单位 品牌 类型同时存在相同]"_s, {}};
+        throw Refusal(u"已有相同记录存在！[货品名称 编号 规格 单位 品牌 类型同时存在相同]"_s);
     goods.id = u"HP"_s + timeBasedId();
     write(goods, true);
-    return std::nullopt;
 }
 
-std::optional<GoodsRefusal> GoodsService::change(const Goods& goods)
+void GoodsService::change(const Goods& goods)
 {
     RightsCheck(db_, catalog_).require(kGoodsEditKey);
-    if (std::optional<GoodsRefusal> refusal = checkFields(goods)) return refusal;
+    checkFields(goods);
     if (!db_.scalar(u"SELECT 1 FROM goods WHERE goodsid = ? AND defeasance = ''"_s, {goods.id}).isValid())
-        return GoodsRefusal{u"该货品已不存在或已被删除"_s, {}};
+        throw Refusal(u"该货品已不存在或已被删除"_s);
     write(goods, false);
-    return std::nullopt;
 }
 
 void GoodsService::write(const Goods& g, bool adding)

@@ -3,6 +3,7 @@
 #include "common/schema_catalog.h"
 #include "main/core/goods/goods.h"
 #include "main/core/services/record_voiding.h"
+#include "main/core/services/refusal.h"
 
 #include <optional>
 
@@ -28,15 +29,15 @@ public:
     std::optional<Goods> load(const QString& id);
 
     // Checks and inserts a new row; `goods.id` then holds its new id.
-    std::optional<GoodsRefusal> add(Goods& goods);
+    void add(Goods& goods);
     // Checks and saves the changes of a live row; an equal article elsewhere is no refusal here.
-    std::optional<GoodsRefusal> change(const Goods& goods);
+    void change(const Goods& goods);
 
     // Where the list's "删除" voids a row: the goods row, and its library row becomes free again.
     static VoidTarget voidTarget();
 
 private:
-    std::optional<GoodsRefusal> checkFields(const Goods& goods) const;
+    void checkFields(const Goods& goods) const;
     void write(const Goods& goods, bool adding);
 
     Database& db_;

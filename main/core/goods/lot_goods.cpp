@@ -73,24 +73,22 @@ void LotGoodsService::tickFirst2000()
                 u"WHERE COALESCE(chk_y, 0) = 0 ORDER BY goodsid DESC LIMIT 2000)"_s);
 }
 
-std::optional<GoodsRefusal> LotGoodsService::setTicked(const QString& libraryId, bool ticked)
+void LotGoodsService::setTicked(const QString& libraryId, bool ticked)
 {
     RightsCheck(db_, catalog_).require(kLotGoodsKey);
     if (ticked &&
         db_.scalar(u"SELECT COALESCE(chk_y, 0) FROM goods_py WHERE goodsid = ?"_s, {libraryId}).toInt() != 0)
-        return GoodsRefusal{u"此货品已在使用中,不能再添加!"_s, {}};
+        throw Refusal(u"此货品已在使用中,不能再添加!"_s);
     db_.execute(u"UPDATE goods_py SET chk = ? WHERE goodsid = ?"_s, {ticked ? 1 : 0, libraryId});
-    return std::nullopt;
 }
 
-std::optional<GoodsRefusal>
-LotGoodsService::createGoods(const LotGoodsDefaults& defaults, LotGoodsResult& result,
-                             const std::function<void(int, const QString&)>& progress)
+LotGoodsResult LotGoodsService::createGoods(const LotGoodsDefaults& defaults,
+                                            const std::function<void(int, const QString&)>& progress)
 {
     RightsCheck(db_, catalog_).require(kLotGoodsKey);
-    if (defaults.typeCode.isEmpty()) return GoodsRefusal{u"请选择货品类型"_s, {}};
-    if (defaults.profitMargin >= Money::fromInt(100)) return GoodsRefusal{u"对不起利润率不能超过100%"_s, {}};
-    result = {};
+    if (defaults.typeCode.isEmpty()) throw Refusal(u"请选择货品类型"_s);
+    if (defaults.profitMargin >= Money::fromInt(100)) throw Refusal(u"对不起利润率不能超过100%"_s);
+    LotGoodsResult result;
     UnitOfWork work(db_);
     struct LibraryRow {
         QString id;
@@ -108,7 +106,7 @@ LotGoodsService::createGoods(const LotGoodsDefaults& defaults, LotGoodsResult& r
                           query.value(6)},
                          query.value(7).toString()});
     }
-    if (rows.isEmpty()) return GoodsRefusal{u"请选择记录后再添加!"_s, {}};
+    if (rows.isEmpty()) throw Refusal(u"请选择记录后再添加!"_s);
     const QString now = ProgramClock::nowText();
     for (int k = 0; k < rows.size(); ++k) {
         const LibraryRow& row = rows[k];
@@ -154,20 +152,19 @@ LotGoodsService::createGoods(const LotGoodsDefaults& defaults, LotGoodsResult& r
     writeJournal(db_, kGoodsJournalModule, u"增加"_s, u"批量增加货品%1条"_s.arg(result.createdIds.size()));
     if (!result.createdIds.isEmpty()) work.noticeAfterCommit(QString(notice::kChangeGoods));
     work.commit();
-    return std::nullopt;
+    return result;
 }
 
-std::optional<GoodsRefusal> LotGoodsService::removeGoods(const QString& goodsId)
+void LotGoodsService::removeGoods(const QString& goodsId)
 {
     RightsCheck(db_, catalog_).require(kLotGoodsKey);
     UnitOfWork work(db_);
     if (db_.scalar(u"SELECT 1 FROM stock WHERE goodsid = ? LIMIT 1"_s, {goodsId}).isValid())
-        return GoodsRefusal{u"此数据被其它部分引用，不能删除！"_s, {}};
+        throw Refusal(u"此数据被其它部分引用，不能删除！"_s);
     db_.execute(u"DELETE FROM goods WHERE goodsid = ?"_s, {goodsId});
     db_.execute(u"UPDATE goods_py SET chk_y = 0 WHERE goodsid = ?"_s, {goodsId});
     work.noticeAfterCommit(QString(notice::kChangeGoods));
     work.commit();
-    return std::nullopt;
 }
 
 } // namespace cl

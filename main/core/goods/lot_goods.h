@@ -3,6 +3,7 @@
 #include "common/schema_catalog.h"
 #include "main/core/framework/grid/list_statement.h"
 #include "main/core/goods/goods.h"
+#include "main/core/services/refusal.h"
 
 #include <functional>
 #include <optional>
@@ -45,19 +46,18 @@ public:
     // Ticks the first 2000 rows not used yet.
     void tickFirst2000();
     // Ticks or unticks one row; a used row cannot be ticked ("此货品已在使用中,不能再添加!").
-    std::optional<GoodsRefusal> setTicked(const QString& libraryId, bool ticked);
+    void setTicked(const QString& libraryId, bool ticked);
 
     // Turns every ticked row into a catalogue row (a row equal to an existing one, voided or
     // not, is skipped and restored instead), then marks the ticked rows used; all in one
-    // transaction. `progress` gets the percentage done and the current row's text. Refusals
-    // for a missing type or no ticked row; throws RightRefused, DbError (nothing written).
-    std::optional<GoodsRefusal>
-    createGoods(const LotGoodsDefaults& defaults, LotGoodsResult& result,
-                const std::function<void(int percent, const QString& text)>& progress = {});
+    // transaction. `progress` gets the percentage done and the current row's text. Throws
+    // Refusal for a missing type or no ticked row, RightRefused, DbError (nothing written).
+    LotGoodsResult createGoods(const LotGoodsDefaults& defaults,
+                               const std::function<void(int percent, const QString& text)>& progress = {});
 
     // "<<": deletes a catalogue row made by batch entry and frees its library row. A row that
     // stock already refers to is refused.
-    std::optional<GoodsRefusal> removeGoods(const QString& goodsId);
+    void removeGoods(const QString& goodsId);
 
 private:
     Database& db_;

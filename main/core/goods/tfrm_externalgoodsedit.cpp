@@ -106,9 +106,8 @@ Tfrm_externalgoodsedit::Tfrm_externalgoodsedit(FormContext context, Money discou
     page->addLayout(buttons);
 
     connect(confirm_, &QPushButton::clicked, this, [this] { confirm(); });
-    connect(explain, &QPushButton::clicked, this, [this] {
-        if (context_.tell) context_.tell(u"J0是成本价,请填写.以后要计算货品利润"_s, {}, this);
-    });
+    connect(explain, &QPushButton::clicked, this,
+            [this] { context_.tell(u"J0是成本价,请填写.以后要计算货品利润"_s, {}, this); });
     for (QLineEdit* box : {listPrice_, quantity_})
         connect(box, &QLineEdit::textChanged, this, &Tfrm_externalgoodsedit::recompute);
     unit_->reload();
@@ -144,7 +143,7 @@ bool Tfrm_externalgoodsedit::confirm()
     const std::optional<Money> quantity = numberIn(quantity_);
     const std::optional<Money> price = numberIn(listPrice_);
     if (name_->text().trimmed().isEmpty() || !cost || !charged || !quantity || !price) {
-        if (context_.tell) context_.tell(u"红色项目为必填"_s, {}, this);
+        context_.tell(u"红色项目为必填"_s, {}, this);
         return false;
     }
     entered_ = ExternalGoods{name_->text().trimmed(),
@@ -169,14 +168,11 @@ std::optional<ExternalGoodsLine> askExternalGoodsLine(const FormContext& context
                                                       QWidget* parent)
 {
     const auto tell = [&](const QString& headline, const QString& detail) {
-        if (context.tell) context.tell(headline, detail, parent);
+        context.tell(headline, detail, parent);
     };
     try {
         ExternalGoodsService service(*context.db, *context.catalog);
-        if (const std::optional<GoodsRefusal> refusal = service.refusal()) {
-            tell(refusal->headline, refusal->detail);
-            return std::nullopt;
-        }
+        service.requireAllowed();
         Tfrm_externalgoodsedit dialog(context, discount, parent);
         if (context.runModal(dialog) != QDialog::Accepted) return std::nullopt;
         try {

@@ -258,28 +258,14 @@ bool Tfrm_goodsedit::save()
 {
     std::optional<Goods> g = goods();
     if (!g) return false;
-    std::optional<GoodsRefusal> refusal;
-    try {
+    const bool saved = runSave([&] {
         GoodsService service(*context().db, *context().catalog);
-        refusal = mode() == Mode::Add ? service.add(*g) : service.change(*g);
-    } catch (...) {
-        // Nothing was saved: the user sees why and keeps what he typed.
-        const FailureText failure = describeCurrentFailure();
-        tell(failure.headline, failure.detail);
-        return false;
-    }
-    if (refusal) {
-        tell(refusal->headline, refusal->detail);
-        return false;
-    }
+        mode() == Mode::Add ? service.add(*g) : service.change(*g);
+    });
+    if (!saved) return false;
     loaded_ = *g;
     accept();
     return true;
-}
-
-void Tfrm_goodsedit::tell(const QString& headline, const QString& detail)
-{
-    if (context().tell) context().tell(headline, detail, this);
 }
 
 } // namespace cl

@@ -40,7 +40,6 @@ private:
     void showGoods(const Goods& g);
     void deriveSalePrice();
     QWidget* withEditorButton(LookupComboBox* box, LookupKind kind);
-    void tell(const QString& headline, const QString& detail = {});
 
     Goods loaded_;
     QString lastDerived_; // the sale price text this window derived last

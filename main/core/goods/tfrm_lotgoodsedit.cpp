@@ -180,11 +180,8 @@ void Tfrm_lotgoodsedit::toggleTick(int row)
     if (!record.isValid()) return;
     const bool ticked = record.text(u"选择"_s) == u"1"_s;
     try {
-        if (const auto refusal = LotGoodsService(*context_.db, *context_.catalog)
-                                     .setTicked(record.text(u"goodsid"_s), !ticked))
-            tell(refusal->headline, refusal->detail);
-        else
-            library_->refresh();
+        LotGoodsService(*context_.db, *context_.catalog).setTicked(record.text(u"goodsid"_s), !ticked);
+        library_->refresh();
     } catch (...) {
         tellCurrentFailure();
     }
@@ -232,7 +229,7 @@ void Tfrm_lotgoodsedit::addTicked()
     progress_ = showJobProgress(this, job_, false);
     QPointer<QProgressDialog> bar = progress_;
     struct Outcome {
-        std::optional<GoodsRefusal> refusal;
+        std::optional<Refusal> refusal; // shown as it is, not as a failed entry
         LotGoodsResult result;
     };
     job_->start<Outcome>(
@@ -240,17 +237,20 @@ void Tfrm_lotgoodsedit::addTicked()
         [defaults, bar](JobContext& job) {
             SchemaCatalog catalog(job.db());
             Outcome outcome;
-            outcome.refusal =
-                LotGoodsService(job.db(), catalog)
-                    .createGoods(defaults, outcome.result, [&job, bar](int percent, const QString& text) {
-                        postJobProgress(job, bar, percent, text);
-                    });
+            try {
+                outcome.result = LotGoodsService(job.db(), catalog)
+                                     .createGoods(defaults, [&job, bar](int percent, const QString& text) {
+                                         postJobProgress(job, bar, percent, text);
+                                     });
+            } catch (const Refusal& refusal) {
+                outcome.refusal = refusal;
+            }
             return outcome;
         },
         {[this](Outcome outcome) {
              closeJobProgress(progress_);
              if (outcome.refusal) {
-                 tell(outcome.refusal->headline, outcome.refusal->detail);
+                 tell(outcome.refusal->headline(), outcome.refusal->detail());
              } else {
                  const LotGoodsResult& result = outcome.result;
                  createdIds_ << result.createdIds;
@@ -283,11 +283,9 @@ void Tfrm_lotgoodsedit::removeCurrent()
 {
     const int row = created_->currentRow();
     if (row < 0 || row >= createdIds_.size()) return;
-    if (context_.ask && !context_.ask(u"确认要删除本条记录吗？"_s, this)) return;
+    if (!context_.ask(u"确认要删除本条记录吗？"_s, this)) return;
     try {
-        if (const auto refusal =
-                LotGoodsService(*context_.db, *context_.catalog).removeGoods(createdIds_[row]))
-            return tell(refusal->headline, refusal->detail);
+        LotGoodsService(*context_.db, *context_.catalog).removeGoods(createdIds_[row]);
     } catch (...) {
         return tellCurrentFailure();
     }
@@ -327,7 +325,7 @@ void Tfrm_lotgoodsedit::showCreated()
 
 void Tfrm_lotgoodsedit::tell(const QString& headline, const QString& detail)
 {
-    if (context_.tell) context_.tell(headline, detail, this);
+    context_.tell(headline, detail, this);
 }
 
 void Tfrm_lotgoodsedit::tellCurrentFailure()

@@ -40,30 +40,29 @@ QStringList LoginService::operatorsOf(const QString& department)
     return list;
 }
 
-std::optional<LoginRefusal> LoginService::logIn(const QString& operatorName, const QString& password)
+void LoginService::logIn(const QString& operatorName, const QString& password)
 {
     const QVariant recorded =
         db_.scalar(u"SELECT VersionNumber FROM defaultvalue WHERE defaultvalueid = 1"_s);
     if (kProgramVersion < (recorded.isValid() ? recorded.toInt() : 0))
-        return LoginRefusal{
-            u"当前软件版本较低，请升级成新版本后再登录"_s,
-            u"让电脑连网即可在线升级！,如果电脑已经可以上网，打开软件后稍等片刻会有升级提示"_s};
+        throw Refusal(u"当前软件版本较低，请升级成新版本后再登录"_s,
+                      u"让电脑连网即可在线升级！,如果电脑已经可以上网，打开软件后稍等片刻会有升级提示"_s);
     const QString name = operatorName.trimmed();
-    if (name.isEmpty()) return LoginRefusal{u"用户名不能为空！"_s, {}};
+    if (name.isEmpty()) throw Refusal(u"用户名不能为空！"_s);
 
     QSqlQuery row = db_.exec(u"SELECT workerid, workername, state, pwd FROM worker "
                              u"WHERE workername = ? AND defeasance = '' ORDER BY workerid"_s,
                              {name});
-    if (!row.next()) return LoginRefusal{u"用户名不存在！"_s, {}};
+    if (!row.next()) throw Refusal(u"用户名不存在！"_s);
     const Operator op{row.value(0).toString(), row.value(1).toString()};
     const QString state = row.value(2).toString();
     const QString stored = row.value(3).toString();
     row.finish();
-    if (state == u"停用"_s) return LoginRefusal{u"此用户已停用"_s, {}};
+    if (state == u"停用"_s) throw Refusal(u"此用户已停用"_s);
 
     // The slow hash check runs before the write lock is taken.
     const PasswordVerdict verdict = checkStoredPassword(stored, password, cipherKey_);
-    if (!verdict.accepted) return LoginRefusal{u"密码错误，请重新输入！"_s, {}, true};
+    if (!verdict.accepted) throw PasswordRefusal(u"密码错误，请重新输入！"_s);
     QString addresses;
     for (const QString& address : localAddresses_())
         addresses += address + u"\r\n"_s;
@@ -78,7 +77,6 @@ std::optional<LoginRefusal> LoginService::logIn(const QString& operatorName, con
     writeJournalFor(db_, op.id, u"用户登录"_s, u"成功"_s, u"用户："_s + op.name);
     work.commit();
     CurrentOperator::set(op);
-    return std::nullopt;
 }
 
 void LoginService::markOffline()

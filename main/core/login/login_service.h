@@ -2,17 +2,11 @@
 
 #include "common/database.h"
 #include "main/core/services/current_operator.h"
+#include "main/core/services/refusal.h"
 
 #include <functional>
 
 namespace cl {
-
-// A refusal as the system message box shows it.
-struct LoginRefusal {
-    QString headline;
-    QString detail;
-    bool clearPassword = false;
-};
 
 // Logging in and out and changing one's own password, without widgets. Passwords are checked
 // and hashed (slow on purpose) before any write begins, so no other workstation waits for that.
@@ -28,10 +22,11 @@ public:
     QStringList operatorsOf(const QString& department);
 
     // Runs the checks in order (version gate, empty name, unknown name, disabled account,
-    // password); the first that fails is returned. On success the operator is marked online
+    // password); the first that fails is thrown as a Refusal (a PasswordRefusal for a wrong
+    // password). On success the operator is marked online
     // with this workstation's addresses and the journal records the login, in one transaction;
     // only once that is committed does he become the current operator. Throws DbError.
-    std::optional<LoginRefusal> logIn(const QString& operatorName, const QString& password);
+    void logIn(const QString& operatorName, const QString& password);
 
     // Leaving the program, in two committed steps so that what is announced in between has
     // happened: the current operator is marked offline and his addresses are cleared, then the

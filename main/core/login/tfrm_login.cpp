@@ -95,13 +95,11 @@ void Tfrm_login::refillOperators()
 void Tfrm_login::logIn()
 {
     try {
-        const std::optional<LoginRefusal> refusal = login_.logIn(operator_->currentText(), password_->text());
-        if (!refusal) {
-            accept();
-            return;
-        }
-        if (refusal->clearPassword) password_->clear();
-        present_(refusal->headline, refusal->detail);
+        login_.logIn(operator_->currentText(), password_->text());
+        accept();
+    } catch (const Refusal& refusal) {
+        if (dynamic_cast<const PasswordRefusal*>(&refusal)) password_->clear();
+        present_(refusal.headline(), refusal.detail());
     } catch (const DbError& error) {
         // The window stays open; the operator may try again.
         present_(error.message(), error.detail());

@@ -41,7 +41,7 @@ Tfrm_modoperatepwdedit::Tfrm_modoperatepwdedit(FormContext context, LoginService
 bool Tfrm_modoperatepwdedit::save()
 {
     const auto tell = [this](const QString& headline, const QString& detail = QString()) {
-        if (context().tell) context().tell(headline, detail, this);
+        context().tell(headline, detail, this);
     };
     LoginService::PasswordChangeResult outcome{};
     try {

@@ -3,8 +3,8 @@
 #include "common/lan_notice.h"
 #include "common/program_clock.h"
 #include "main/core/services/current_operator.h"
+#include "main/core/services/refusal.h"
 #include "main/core/services/rights_check.h"
-#include "main/core/services/save_refused.h"
 #include "main/core/settlement/document_settlement.h"
 #include "main/core/staff/employee_service.h"
 #include "main/core/stock/stock_postings.h"
@@ -87,8 +87,7 @@ QString PurchaseService::headerRefusal(const QVariantMap& h)
 
 void PurchaseService::check(const Document& document, SaveKind)
 {
-    if (const QString refusal = headerRefusal(document.header); !refusal.isEmpty())
-        throw SaveRefused(refusal);
+    if (const QString refusal = headerRefusal(document.header); !refusal.isEmpty()) throw Refusal(refusal);
 }
 
 void PurchaseService::post(UnitOfWork& work, const Document& stored)
@@ -171,7 +170,7 @@ VoidTarget PurchaseService::voidTarget()
                         work.db().dialect().rowLockClause(),
                     {id});
                 if (row.next() && !row.value(0).toString().trimmed().isEmpty())
-                    throw SaveRefused(u"此单已经审核，无法删除！只能进行退货!"_s);
+                    throw Refusal(u"此单已经审核，无法删除！只能进行退货!"_s);
             }};
 }
 

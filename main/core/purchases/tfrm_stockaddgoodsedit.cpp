@@ -104,7 +104,7 @@ bool Tfrm_stockaddgoodsedit::confirm()
                           Money::parse(price_->text().trimmed()) &&
                           Money::parse(quantity_->text().trimmed()) && !storage_->value().trimmed().isEmpty();
     if (!complete) {
-        if (context_.tell) context_.tell(u"红色项目为必填"_s, {}, this);
+        context_.tell(u"红色项目为必填"_s, {}, this);
         return false;
     }
     const Money price = typed(price_).roundedToCents();

@@ -201,9 +201,9 @@ bool Tfrm_stockreceiveedit::addNewGoods()
 {
     if (isReadOnly()) return false;
     const auto tell = [this](const QString& headline, const QString& detail = {}) {
-        if (context().tell) context().tell(headline, detail, this);
+        context().tell(headline, detail, this);
     };
-    if (context().isGranted && !context().isGranted(u"p_goods_edit"_s)) {
+    if (!context().isGranted(u"p_goods_edit"_s)) {
         tell(u"对不起,您没权限查看!请与系统管理员联系!"_s);
         return false;
     }
@@ -260,12 +260,10 @@ void Tfrm_stockreceiveedit::chooseHistory()
 
 bool Tfrm_stockreceiveedit::checkBeforeSave(SaveKind kind)
 {
-    const auto ask = [this](const QString& question) {
-        return !context().ask || context().ask(question, this);
-    };
+    const auto ask = [this](const QString& question) { return context().ask(question, this); };
     const QString refusal = PurchaseService::headerRefusal(headerValues());
     if (!refusal.isEmpty()) {
-        if (context().tell) context().tell(refusal, {}, this);
+        context().tell(refusal, {}, this);
         return false;
     }
     if (kind == SaveKind::Post && !ask(u"确定要审核结算吗？"_s)) return false;
@@ -280,17 +278,16 @@ bool Tfrm_stockreceiveedit::checkBeforeSave(SaveKind kind)
 void Tfrm_stockreceiveedit::saved(const SavedDocument& saved, SaveKind kind)
 {
     print_->setEnabled(true);
-    if (saved.counterpartyAdded && context().tell)
-        context().tell(u"保存成功!"_s, u"详细资料请在客户资料中完善!"_s, this);
+    if (saved.counterpartyAdded) context().tell(u"保存成功!"_s, u"详细资料请在客户资料中完善!"_s, this);
     if (kind != SaveKind::Post) return;
     // Stock has moved and the journal holds the payment: only now is success reported.
-    if (context().tell) context().tell(u"此单已审核成功！"_s, {}, this);
+    context().tell(u"此单已审核成功！"_s, {}, this);
 }
 
 void Tfrm_stockreceiveedit::printDocument()
 {
-    if (context().isGranted && !context().isGranted(u"p_PrintStockreceive_edit"_s)) {
-        if (context().tell) context().tell(u"对不起,您没权限打印采购单!请与系统管理员联系!"_s, {}, this);
+    if (!context().isGranted(u"p_PrintStockreceive_edit"_s)) {
+        context().tell(u"对不起,您没权限打印采购单!请与系统管理员联系!"_s, {}, this);
         return;
     }
     const Document document = currentDocument();

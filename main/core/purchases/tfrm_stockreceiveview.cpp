@@ -70,7 +70,7 @@ void Tfrm_stockreceiveview::verifyCurrent()
 {
     const ListRow row = currentRow();
     if (!row.isValid()) return;
-    if (context().isGranted && !context().isGranted(u"p_stockreceive_verify"_s)) {
+    if (!context().isGranted(u"p_stockreceive_verify"_s)) {
         tell(kVerifyRefusal);
         return;
     }

@@ -1,8 +1,8 @@
 #include "main/core/repairitems/item_group_service.h"
 
 #include "common/unit_of_work.h"
+#include "main/core/services/refusal.h"
 #include "main/core/services/rights_check.h"
-#include "main/core/services/save_refused.h"
 
 using namespace Qt::StringLiterals;
 
@@ -12,11 +12,11 @@ int ItemGroupService::addGroup(const QString& name)
 {
     RightsCheck(db_, catalog_).require(kItemGroupEditKey);
     const QString trimmed = name.trimmed();
-    if (trimmed.isEmpty()) throw SaveRefused(u"请输入组合名称"_s);
+    if (trimmed.isEmpty()) throw Refusal(u"请输入组合名称"_s);
     UnitOfWork work(db_);
     work.lockTableExclusive(catalog_.relation(u"itemgroupfather"));
     if (db_.scalar(u"SELECT 1 FROM itemgroupfather WHERE itemgroupfather = ?"_s, {trimmed}).isValid())
-        throw SaveRefused(u"组合名称已经存在!不能重复"_s);
+        throw Refusal(u"组合名称已经存在!不能重复"_s);
     db_.execute(u"INSERT INTO itemgroupfather (itemgroupfather) VALUES (?)"_s, {trimmed});
     const int id =
         db_.scalar(u"SELECT id FROM itemgroupfather WHERE itemgroupfather = ?"_s, {trimmed}).toInt();
@@ -40,7 +40,7 @@ int ItemGroupService::addLine(int groupId, const ItemGroupLine& line)
     RightsCheck(db_, catalog_).require(kItemGroupEditKey);
     UnitOfWork work(db_);
     if (!db_.scalar(u"SELECT 1 FROM itemgroupfather WHERE id = ?"_s, {groupId}).isValid())
-        throw SaveRefused(u"请选择一个组合项目名称"_s);
+        throw Refusal(u"请选择一个组合项目名称"_s);
     db_.execute(u"INSERT INTO itemgroupsecondary (itemgroupfatherid, itemsecondaryid, itemname, itemnumber, "
                 u"itemprice, itemmoney, pricingtype, clearingproperty) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"_s,
                 {groupId, line.priceRowId, line.itemName, line.quote.quantity.roundedToCents().toSqlText(),

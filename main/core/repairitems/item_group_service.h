@@ -15,7 +15,7 @@ struct ItemGroupLine {
 };
 
 // Item groups: named packages of labour lines that a work order takes in one step. Every
-// change checks the operator's right itself. A refusal is SaveRefused, a missing right
+// change checks the operator's right itself. A refusal is Refusal, a missing right
 // RightRefused, a database failure DbError.
 class ItemGroupService {
 public:

@@ -5,8 +5,8 @@
 #include "common/unit_of_work.h"
 #include "main/core/services/current_operator.h"
 #include "main/core/services/journal.h"
+#include "main/core/services/refusal.h"
 #include "main/core/services/rights_check.h"
-#include "main/core/services/save_refused.h"
 #include "main/core/services/time_id.h"
 #include "main/core/text/pinyin_initials.h"
 
@@ -88,7 +88,7 @@ void RepairItemService::save(const RepairItem& item, const QList<ItemPriceRow>& 
 {
     RightsCheck(db_, catalog_).require(kItemEditKey);
     const QString name = item.name.trimmed();
-    if (name.isEmpty() || item.typeCode.isEmpty()) throw SaveRefused(u"请完整输入"_s, u"红色字体为必填项"_s);
+    if (name.isEmpty() || item.typeCode.isEmpty()) throw Refusal(u"请完整输入"_s, u"红色字体为必填项"_s);
     try {
         UnitOfWork work(db_);
         // Names are unique among items in use; the lock keeps two workstations from both adding one.
@@ -96,7 +96,7 @@ void RepairItemService::save(const RepairItem& item, const QList<ItemPriceRow>& 
         if (db_.scalar(u"SELECT 1 FROM item WHERE itemname = ? AND defeasance = '' AND itemid <> ?"_s,
                        {name, item.id})
                 .isValid())
-            throw SaveRefused(u"此项目名已存在"_s, u"项目名不能重复"_s);
+            throw Refusal(u"此项目名已存在"_s, u"项目名不能重复"_s);
         const QVariantList fields{name,
                                   item.code.trimmed(),
                                   pinyinInitials(name),
@@ -114,7 +114,7 @@ void RepairItemService::save(const RepairItem& item, const QList<ItemPriceRow>& 
                                u"unit = ?, remark = ?, operate = ?, operatedate = ? "
                                u"WHERE itemid = ? AND defeasance = ''"_s,
                                fields) == 0) {
-            throw SaveRefused(u"该项目已不存在或已被删除"_s);
+            throw Refusal(u"该项目已不存在或已被删除"_s);
         }
         writePriceRows(item.id, rows);
         if (adding)
@@ -123,7 +123,7 @@ void RepairItemService::save(const RepairItem& item, const QList<ItemPriceRow>& 
             writeJournal(db_, kItemJournalModule, u"修改"_s, u"修改项目"_s + name);
         work.noticeAfterCommit(QString(notice::kChangeItem));
         work.commit();
-    } catch (const SaveRefused&) {
+    } catch (const Refusal&) {
         throw;
     } catch (...) {
         writeFailureJournal(db_, kItemJournalModule);

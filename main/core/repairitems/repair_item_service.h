@@ -12,7 +12,7 @@ inline const QString kItemEditKey = QStringLiteral("p_item_edit");
 
 // Repair items and their price rows, one per car type. A save writes the item and its rows in
 // one transaction with its journal row; each write checks the operator's right itself. A refusal
-// is SaveRefused, a missing right RightRefused, a database failure DbError (journalled as "失败").
+// is Refusal, a missing right RightRefused, a database failure DbError (journalled as "失败").
 class RepairItemService {
 public:
     RepairItemService(Database& db, SchemaCatalog& catalog)

@@ -4,8 +4,8 @@
 #include "common/program_clock.h"
 #include "common/unit_of_work.h"
 #include "main/core/services/current_operator.h"
+#include "main/core/services/refusal.h"
 #include "main/core/services/rights_check.h"
-#include "main/core/services/save_refused.h"
 #include "main/core/services/time_id.h"
 #include "main/core/text/pinyin_initials.h"
 
@@ -78,12 +78,12 @@ void OutsideJobService::save(const OutsideJob& job, bool adding)
 {
     RightsCheck(db_, catalog_).require(kOutsideJobEditKey);
     const QString name = job.name.trimmed();
-    if (name.isEmpty()) throw SaveRefused(u"红色字体必须填写！"_s);
+    if (name.isEmpty()) throw Refusal(u"红色字体必须填写！"_s);
     if (const auto [headline, detail] = nameRefusal(name); !headline.isEmpty())
-        throw SaveRefused(headline, detail);
+        throw Refusal(headline, detail);
     UnitOfWork work(db_);
     if (nameTaken(db_, work, catalog_, u"outitem"_s, u"outname"_s, u"outitemid"_s, name, job.id))
-        throw SaveRefused(u"此外加工项目数据库中已经存在！"_s);
+        throw Refusal(u"此外加工项目数据库中已经存在！"_s);
     const QVariantList fields{name,
                               job.code.trimmed(),
                               job.spec,
@@ -102,7 +102,7 @@ void OutsideJobService::save(const OutsideJob& job, bool adding)
                  u"UPDATE outitem SET outname = ?, outcode = ?, spec = ?, unit = ?, price = ?, remark = ?, "
                  u"mnemonic = ?, operate = ?, operatedate = ? WHERE outitemid = ?"_s,
                  fields) == 0)
-        throw SaveRefused(u"该外加工项目已不存在"_s);
+        throw Refusal(u"该外加工项目已不存在"_s);
     work.commit();
 }
 
@@ -146,11 +146,11 @@ void OtherChargeService::save(const OtherCharge& charge, bool adding)
 {
     RightsCheck(db_, catalog_).require(kOtherChargeEditKey);
     const QString name = charge.name.trimmed();
-    if (name.isEmpty()) throw SaveRefused(u"红色项目为必填项"_s);
+    if (name.isEmpty()) throw Refusal(u"红色项目为必填项"_s);
     UnitOfWork work(db_);
     if (nameTaken(db_, work, catalog_, u"otherserver"_s, u"servername"_s, u"otherserverid"_s, name,
                   charge.id))
-        throw SaveRefused(u"此服务项目数据库中已经存在！"_s);
+        throw Refusal(u"此服务项目数据库中已经存在！"_s);
     const QVariantList fields{name,
                               charge.price.roundedToCents().toSqlText(),
                               charge.remark,
@@ -166,7 +166,7 @@ void OtherChargeService::save(const OtherCharge& charge, bool adding)
                  u"UPDATE otherserver SET servername = ?, serverprice = ?, remark = ?, py = ?, operate = ?, "
                  u"operatedate = ? WHERE otherserverid = ?"_s,
                  fields) == 0)
-        throw SaveRefused(u"该服务项目已不存在"_s);
+        throw Refusal(u"该服务项目已不存在"_s);
     work.commit();
 }
 

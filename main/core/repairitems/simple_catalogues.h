@@ -31,7 +31,7 @@ struct OtherCharge {
 };
 
 // Outside-processing items: names of at most 50 GBK bytes, unique; deleted outright. Each
-// change checks the operator's right itself; a refusal is SaveRefused, a missing right
+// change checks the operator's right itself; a refusal is Refusal, a missing right
 // RightRefused, a database failure DbError.
 class OutsideJobService {
 public:

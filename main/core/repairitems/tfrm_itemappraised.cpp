@@ -191,7 +191,7 @@ QString Tfrm_itemappraised::itemCode() const
 void Tfrm_itemappraised::save()
 {
     if (!valueOf(quantity_) || !valueOf(price_) || itemName().isEmpty()) {
-        if (context_.tell) context_.tell(u"红色标注为必填项！"_s, {}, this);
+        context_.tell(u"红色标注为必填项！"_s, {}, this);
         return;
     }
     accept();

@@ -216,19 +216,11 @@ bool Tfrm_itemedit::save()
     item.unit = unit_->value();
     item.remark = remark_->toPlainText();
     item.typeCode = types_->currentCode();
-    try {
+    const bool saved = runSave([&] {
         RepairItemService service(*context().db, *context().catalog);
-        if (mode() == Mode::Add)
-            service.add(item, rows);
-        else
-            service.change(item, rows);
-    } catch (...) {
-        // Nothing was saved (the failure is journalled by the service): the user sees why, the
-        // window stays open with everything typed, and no workstation is told of a change.
-        const FailureText failure = describeCurrentFailure();
-        context().tell(failure.headline, failure.detail, this);
-        return false;
-    }
+        mode() == Mode::Add ? service.add(item, rows) : service.change(item, rows);
+    });
+    if (!saved) return false;
     loaded_ = item;
     accept();
     return true;

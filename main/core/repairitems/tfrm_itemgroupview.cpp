@@ -49,13 +49,9 @@ Tfrm_itemgroupfatheredit::Tfrm_itemgroupfatheredit(FormContext context, QWidget*
 
 bool Tfrm_itemgroupfatheredit::save()
 {
-    try {
-        groupId_ = ItemGroupService(*context().db, *context().catalog).addGroup(name_->text());
-    } catch (...) {
-        const FailureText failure = describeCurrentFailure();
-        context().tell(failure.headline, failure.detail, this);
+    if (!runSave(
+            [&] { groupId_ = ItemGroupService(*context().db, *context().catalog).addGroup(name_->text()); }))
         return false;
-    }
     accept();
     return true;
 }
@@ -194,7 +190,7 @@ void Tfrm_itemgroupview::removeLine()
 
 void Tfrm_itemgroupview::tell(const QString& headline, const QString& detail)
 {
-    if (context_.tell) context_.tell(headline, detail, this);
+    context_.tell(headline, detail, this);
 }
 
 Tfrm_itemgroup_xd::Tfrm_itemgroup_xd(FormContext context, QWidget* parent)
@@ -214,7 +210,7 @@ Tfrm_itemgroup_xd::Tfrm_itemgroup_xd(FormContext context, QWidget* parent)
     page->addLayout(buttons);
     resize(640, 560);
     connect(groups_, &ItemGroupPanel::failed, this, [this](const QString& headline, const QString& detail) {
-        if (context_.tell) context_.tell(headline, detail, this);
+        context_.tell(headline, detail, this);
     });
     connect(groups_, &ItemGroupPanel::groupActivated, this, [this] { this->choose(); });
     connect(choose, &QPushButton::clicked, this, [this] { this->choose(); });

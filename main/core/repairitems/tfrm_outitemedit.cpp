@@ -109,17 +109,11 @@ bool Tfrm_outitemedit::save()
     job.unit = unit_->value();
     job.price = *price;
     job.remark = remark_->toPlainText();
-    try {
+    const bool saved = runSave([&] {
         OutsideJobService service(*context().db, *context().catalog);
-        if (mode() == Mode::Add)
-            service.add(job);
-        else
-            service.change(job);
-    } catch (...) {
-        const FailureText failure = describeCurrentFailure();
-        context().tell(failure.headline, failure.detail, this);
-        return false;
-    }
+        mode() == Mode::Add ? service.add(job) : service.change(job);
+    });
+    if (!saved) return false;
     loaded_ = job;
     accept();
     return true;

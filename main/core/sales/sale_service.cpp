@@ -4,8 +4,8 @@
 #include "main/core/customers/client_service.h"
 #include "main/core/goods/external_goods.h"
 #include "main/core/services/current_operator.h"
+#include "main/core/services/refusal.h"
 #include "main/core/services/rights_check.h"
-#include "main/core/services/save_refused.h"
 #include "main/core/settlement/document_settlement.h"
 #include "main/core/staff/employee_service.h"
 #include "main/core/stock/stock_postings.h"
@@ -95,8 +95,7 @@ QString SaleService::headerRefusal(const QVariantMap& h)
 
 void SaleService::check(const Document& document, SaveKind)
 {
-    if (const QString refusal = headerRefusal(document.header); !refusal.isEmpty())
-        throw SaveRefused(refusal);
+    if (const QString refusal = headerRefusal(document.header); !refusal.isEmpty()) throw Refusal(refusal);
     checkLines(document.lines);
 }
 
@@ -108,8 +107,7 @@ void SaleService::checkLines(const QList<DocumentLine>& lines)
     for (const DocumentLine& line : lines) {
         const QString goods = line.values.value(u"goodsname"_s).toString();
         if (line.values.value(u"storage"_s).toString() == kExternalStorage) {
-            if (const auto refused = ExternalGoodsService(db(), catalog()).refusal())
-                throw SaveRefused(refused->headline, refused->detail);
+            ExternalGoodsService(db(), catalog()).requireAllowed();
             continue;
         }
         const QVariant batchPrice = db().scalar(u"SELECT saleprice FROM stock WHERE stockid = ?"_s,
@@ -121,8 +119,8 @@ void SaleService::checkLines(const QList<DocumentLine>& lines)
         if (!pricesMayChange)
             pricesMayChange = RightsCheck(db(), catalog()).isGranted(u"p_modsaleprice_edit");
         if (!*pricesMayChange)
-            throw SaveRefused(kNoPriceChangeRightText, u"货品名称为:%1 售价:%2 单据售价:%3"_s.arg(
-                                                           goods, listed.toString(2), charged.toString(2)));
+            throw Refusal(kNoPriceChangeRightText, u"货品名称为:%1 售价:%2 单据售价:%3"_s.arg(
+                                                       goods, listed.toString(2), charged.toString(2)));
     }
 }
 
@@ -162,7 +160,7 @@ bool SaleService::addCounterparty(UnitOfWork&, const Document& document)
     Client client;
     client.name = document.headerText(u"clientname"_s).trimmed();
     if (clients.hasLiveClient(client.name)) return false;
-    if (const auto refusal = clients.add(client)) throw SaveRefused(refusal->headline, refusal->detail);
+    clients.add(client);
     return true;
 }
 
@@ -174,7 +172,7 @@ VoidTarget SaleService::voidTarget()
                                                    work.db().dialect().rowLockClause(),
                                                {id});
                 if (row.next() && !row.value(0).toString().trimmed().isEmpty())
-                    throw SaveRefused(u"此单已结，无法删除！只能进行退货!"_s);
+                    throw Refusal(u"此单已结，无法删除！只能进行退货!"_s);
             }};
 }
 

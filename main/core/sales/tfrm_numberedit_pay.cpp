@@ -53,7 +53,7 @@ bool Tfrm_numberedit_pay::confirm()
 {
     const QString text = tendered_->text().trimmed();
     if (!text.isEmpty() && !Money::parse(text)) {
-        if (context_.tell) context_.tell(u"请输入正确的收款金额!"_s, {}, this);
+        context_.tell(u"请输入正确的收款金额!"_s, {}, this);
         return false;
     }
     accept();

@@ -169,7 +169,7 @@ QVariantMap Tfrm_saleedit::headerValues() const
 bool Tfrm_saleedit::requireClerk()
 {
     if (!clerk_->currentText().trimmed().isEmpty()) return true;
-    if (context().tell) context().tell(u"请先选择营业员"_s, {}, this);
+    context().tell(u"请先选择营业员"_s, {}, this);
     return false;
 }
 
@@ -178,7 +178,7 @@ std::unique_ptr<StockLineDialog> Tfrm_saleedit::lineDialog(const QVariantMap& ba
     NumberEditSetup setup;
     setup.use = NumberEditUse::Sale;
     setup.isReturn = type_->currentText() == kSaleReturn;
-    setup.priceEditable = context().isGranted && context().isGranted(u"p_modsaleprice_edit"_s);
+    setup.priceEditable = context().isGranted(u"p_modsaleprice_edit"_s);
     return std::make_unique<Tfrm_numberedit>(context(), batch, setup, this);
 }
 
@@ -191,7 +191,7 @@ std::optional<DocumentLine> Tfrm_saleedit::lineOf(const QVariantMap& batch)
     // What the picker showed; settlement checks the batch again under its lock.
     const Money onHand = Money::parse(batch.value(u"库存数量"_s).toString()).value_or(Money());
     if (!sales().stockAllows(onHand, line.number(u"salenumber"_s))) {
-        if (context().tell) context().tell(kShortStockText, u"如有问题请联系管理员"_s, this);
+        context().tell(kShortStockText, u"如有问题请联系管理员"_s, this);
         return std::nullopt;
     }
     line.values.insert(u"workername"_s, clerk_->currentText().trimmed());
@@ -250,21 +250,21 @@ void Tfrm_saleedit::rememberClerk(bool ticked)
     if (!ticked) return;
     const QString clerk = clerk_->currentText().trimmed();
     if (clerk.isEmpty()) {
-        if (context().tell) context().tell(u"请选择营业员！"_s, {}, this);
+        context().tell(u"请选择营业员！"_s, {}, this);
         clerkDefault_->setChecked(false);
         return;
     }
     ClIni ini = ClIni::load(context().db->programDir());
     QString error;
     if (!ini.remember(ClIni::Remembered::SalesPerson, clerk, true) || !ini.save(&error))
-        if (context().tell && !error.isEmpty()) context().tell(u"保存默认营业员失败"_s, error, this);
+        if (!error.isEmpty()) context().tell(u"保存默认营业员失败"_s, error, this);
 }
 
 bool Tfrm_saleedit::checkBeforeSave(SaveKind kind)
 {
     const QString refusal = SaleService::headerRefusal(headerValues());
     if (!refusal.isEmpty()) {
-        if (context().tell) context().tell(refusal, {}, this);
+        context().tell(refusal, {}, this);
         return false;
     }
     // What was tendered at a settlement that then failed is not kept.
@@ -277,25 +277,24 @@ bool Tfrm_saleedit::checkBeforeSave(SaveKind kind)
     // The customer is added by the save itself, in its unit of work.
     const QString client = client_->currentText().trimmed();
     addCounterpartyWithSave(!sales().clientExists(client) &&
-                            (!context().ask || context().ask(u"系统中没有此客户,是否添加此客户？"_s, this)));
+                            (context().ask(u"系统中没有此客户,是否添加此客户？"_s, this)));
     return true;
 }
 
 void Tfrm_saleedit::saved(const SavedDocument& saved, SaveKind kind)
 {
-    if (saved.counterpartyAdded && context().tell)
-        context().tell(u"保存成功!"_s, u"详细资料请在客户资料中完善!"_s, this);
+    if (saved.counterpartyAdded) context().tell(u"保存成功!"_s, u"详细资料请在客户资料中完善!"_s, this);
     if (kind != SaveKind::Post) return;
     // Stock has moved and the journal holds the payment: only now is success reported.
-    if (!context().ask || context().ask(u"结算成功！是否要打印？"_s, this)) printSale(u"sale.frf"_s);
+    if (context().ask(u"结算成功！是否要打印？"_s, this)) printSale(u"sale.frf"_s);
     picker_->search();
     accept();
 }
 
 void Tfrm_saleedit::printSale(const QString& templateFile)
 {
-    if (context().isGranted && !context().isGranted(u"p_PrintSale_edit"_s)) {
-        if (context().tell) context().tell(u"对不起,您没权限打印销售单!请与系统管理员联系!"_s, {}, this);
+    if (!context().isGranted(u"p_PrintSale_edit"_s)) {
+        context().tell(u"对不起,您没权限打印销售单!请与系统管理员联系!"_s, {}, this);
         return;
     }
     const Document document = currentDocument();

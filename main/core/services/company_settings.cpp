@@ -23,14 +23,14 @@ CompanyDetails CompanySettings::read()
                  u"FROM company ORDER BY companyid"_s);
     CompanyDetails d;
     if (!query.next()) return d;
-    d.address = query.value(0).toString();
-    d.tel = query.value(1).toString();
-    d.netaddress = query.value(2).toString();
-    d.email = query.value(3).toString();
-    d.remark = query.value(4).toString();
-    d.fax = query.value(5).toString();
-    d.openbank = query.value(6).toString();
-    d.accountnumber = query.value(7).toString();
+    d.address = query.value(u"address"_s).toString();
+    d.tel = query.value(u"tel"_s).toString();
+    d.netaddress = query.value(u"netaddress"_s).toString();
+    d.email = query.value(u"email"_s).toString();
+    d.remark = query.value(u"remark"_s).toString();
+    d.fax = query.value(u"fax"_s).toString();
+    d.openbank = query.value(u"openbank"_s).toString();
+    d.accountnumber = query.value(u"accountnumber"_s).toString();
     return d;
 }
 

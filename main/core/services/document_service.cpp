@@ -87,7 +87,7 @@ SavedDocument DocumentService::save(const Document& document, SaveKind kind)
         RightsCheck(db_, catalog_)
             .require(tables_.postRightsKey,
                      tables_.postRefusal.isEmpty() ? kNoEditRightText : tables_.postRefusal);
-    if (stored.lines.isEmpty()) throw DocumentRefused(u"单据没有明细，不能保存"_s);
+    if (stored.lines.isEmpty()) throw Refusal(u"单据没有明细，不能保存"_s);
     check(stored, kind);
     const bool counterpartyAdded = stored.addsCounterparty && addCounterparty(work, stored);
     const bool isNew = stored.isNew();
@@ -151,12 +151,12 @@ void DocumentService::refuseLocked(const QString& id)
         u"SELECT %1 FROM %2 WHERE %3 = ?"_s.arg(read.join(u", "_s), q(tables_.header), q(tables_.headerKey)) +
             db_.dialect().rowLockClause(),
         {id});
-    if (!row.next()) throw DocumentRefused(u"单据已不存在，不能保存"_s);
+    if (!row.next()) throw Refusal(u"单据已不存在，不能保存"_s);
     for (int i = 1; i < read.size(); ++i) {
         if (row.value(i).toString().trimmed().isEmpty()) continue;
         // The first locking column is the posted mark; the others (voided) keep the common text.
-        if (i == 1 && !tables_.lockedRefusal.isEmpty()) throw DocumentRefused(tables_.lockedRefusal);
-        throw DocumentRefused(u"此单已审核或作废，不能再修改"_s);
+        if (i == 1 && !tables_.lockedRefusal.isEmpty()) throw Refusal(tables_.lockedRefusal);
+        throw Refusal(u"此单已审核或作废，不能再修改"_s);
     }
 }
 
@@ -206,7 +206,7 @@ Document DocumentService::load(const QString& id)
     Document document;
     QSqlQuery header =
         db_.exec(u"SELECT * FROM %1 WHERE %2 = ?"_s.arg(q(tables_.header), q(tables_.headerKey)), {id});
-    if (!header.next()) throw DocumentRefused(u"单据已不存在"_s);
+    if (!header.next()) throw Refusal(u"单据已不存在"_s);
     const QSqlRecord headerRecord = header.record();
     for (int i = 0; i < headerRecord.count(); ++i) {
         const QString name = headerRecord.fieldName(i);

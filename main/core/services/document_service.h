@@ -4,6 +4,7 @@
 #include "common/schema_catalog.h"
 #include "common/unit_of_work.h"
 #include "main/core/services/document_lines.h"
+#include "main/core/services/refusal.h"
 
 #include <QStringList>
 #include <QVariantMap>
@@ -65,14 +66,6 @@ struct SavedDocument {
     bool counterpartyAdded = false; // the save added the customer or supplier it names
 };
 
-// A save refused for a reason the user can act on; what() is the text shown.
-class DocumentRefused : public std::runtime_error {
-public:
-    explicit DocumentRefused(const QString& reason)
-        : std::runtime_error(reason.toStdString())
-    {}
-};
-
 // Saves and reads one kind of document. A save is one unit of work: the rights check, a new
 // number, the header row, the lines (replacing the document's old ones), the postings and the
 // journal row commit together or not at all, and the kind's notices go out after the commit.
@@ -82,16 +75,16 @@ public:
     DocumentService(Database& db, SchemaCatalog& catalog, DocumentTables tables, LineColumns columns);
     virtual ~DocumentService();
 
-    // Throws RightRefused, DocumentRefused or DbError; then nothing of the save is stored.
+    // Throws RightRefused, Refusal or DbError; then nothing of the save is stored.
     SavedDocument save(const Document& document, SaveKind kind);
-    // Throws DocumentRefused when there is no such document.
+    // Throws Refusal when there is no such document.
     Document load(const QString& id);
 
     const DocumentTables& tables() const { return tables_; }
     const LineColumns& columns() const { return columns_; }
 
 protected:
-    // The document's own checks before anything is written (throw DocumentRefused).
+    // The document's own checks before anything is written (throw Refusal).
     virtual void check(const Document& document, SaveKind kind);
     // What posting does beyond storing the document, inside the same unit of work.
     virtual void post(UnitOfWork& work, const Document& stored);

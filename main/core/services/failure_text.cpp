@@ -2,9 +2,8 @@
 
 #include "common/db_error.h"
 #include "main/core/services/document_number.h"
-#include "main/core/services/document_service.h"
+#include "main/core/services/refusal.h"
 #include "main/core/services/rights_check.h"
-#include "main/core/services/save_refused.h"
 
 #include <new>
 #include <stdexcept>
@@ -24,10 +23,8 @@ FailureText describeFailure(std::exception_ptr failure)
         return {reason(e), {}};
     } catch (const DocumentNumbersExhausted& e) {
         return {reason(e), {}};
-    } catch (const SaveRefused& e) {
-        return {reason(e), e.detail()};
-    } catch (const DocumentRefused& e) {
-        return {reason(e), {}};
+    } catch (const Refusal& e) {
+        return {e.headline(), e.detail()};
     } catch (const std::overflow_error& e) {
         return {u"数值超出允许范围，本次操作已取消"_s, reason(e)};
     } catch (const std::bad_alloc&) {

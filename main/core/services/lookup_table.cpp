@@ -2,8 +2,8 @@
 
 #include "common/lan_notice.h"
 #include "common/unit_of_work.h"
+#include "main/core/services/refusal.h"
 #include "main/core/services/rights_check.h"
-#include "main/core/services/save_refused.h"
 #include "main/core/services/time_id.h"
 #include "main/core/text/pinyin_initials.h"
 
@@ -150,7 +150,7 @@ void LookupTableService::refuseDuplicates(const QList<LookupEntry>& written)
     const QString count = u"SELECT COUNT(*) FROM "_s + tableName_ + u" WHERE "_s + valueName_ + u" = ?"_s +
                           (voidable ? u" AND defeasance = ''"_s : QString());
     for (const LookupEntry& entry : written)
-        if (db_.scalar(count, {entry.value}).toInt() > 1) throw SaveRefused(table_.duplicateRefusal);
+        if (db_.scalar(count, {entry.value}).toInt() > 1) throw Refusal(table_.duplicateRefusal);
 }
 
 } // namespace cl

@@ -58,12 +58,12 @@ public:
     // A fresh id for a new entry: the table's prefix + a time-based id.
     QString newId() const;
     // Writes every change in one transaction after checking the edit right: RightRefused
-    // without it, SaveRefused for a value that must not repeat, DbError when the database
+    // without it, Refusal for a value that must not repeat, DbError when the database
     // refuses (nothing is written then).
     void save(const LookupChanges& changes);
 
 private:
-    // Throws SaveRefused when a written value is held by another live row too.
+    // Throws Refusal when a written value is held by another live row too.
     void refuseDuplicates(const QList<LookupEntry>& written);
 
     Database& db_;

@@ -16,7 +16,8 @@ QString CarTypes::add(const QString& name)
     RightsCheck(db_, catalog_).require(u"p_base_edit");
     UnitOfWork work(db_);
     work.lockTableExclusive(catalog_.relation(u"cartype")); // two workstations never add one name twice
-    if (db_.scalar(u"SELECT 1 FROM cartype WHERE cartype = ?"_s, {name}).isValid()) throw CarTypeExists();
+    if (db_.scalar(u"SELECT 1 FROM cartype WHERE cartype = ?"_s, {name}).isValid())
+        throw Refusal(kCarTypeExistsText);
     const QString id = u"CTP"_s + timeBasedId();
     db_.execute(u"INSERT INTO cartype (cartypeid, cartype) VALUES (?, ?)"_s, {id, name});
     QStringList items;
@@ -36,7 +37,7 @@ void CarTypes::rename(const QString& carTypeId, const QString& name)
     work.lockTableExclusive(catalog_.relation(u"cartype"));
     if (db_.scalar(u"SELECT 1 FROM cartype WHERE cartype = ? AND cartypeid <> ?"_s, {name, carTypeId})
             .isValid())
-        throw CarTypeExists();
+        throw Refusal(kCarTypeExistsText);
     db_.execute(u"UPDATE cartype SET cartype = ? WHERE cartypeid = ?"_s, {name, carTypeId});
     work.commit();
 }

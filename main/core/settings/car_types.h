@@ -1,19 +1,13 @@
 #pragma once
 
 #include "common/schema_catalog.h"
-#include "main/core/services/document_service.h"
+#include "main/core/services/refusal.h"
 
 #include <QString>
 
 namespace cl {
 
-// A car type's name is already taken: what() is the text the user sees.
-class CarTypeExists : public DocumentRefused {
-public:
-    CarTypeExists()
-        : DocumentRefused(QStringLiteral("此类型数据库中已经存在！"))
-    {}
-};
+inline const QString kCarTypeExistsText = QStringLiteral("此类型数据库中已经存在！");
 
 // Car types and the repair-item prices kept per type. Every change needs the base-data right
 // (RightRefused) and runs in one transaction.
@@ -25,9 +19,9 @@ public:
     {}
 
     // Adds a type ("CTP" id) with one price row ("XMC" id) for every live repair item; throws
-    // CarTypeExists when the name is taken. Returns the new id.
+    // Refusal when the name is taken. Returns the new id.
     QString add(const QString& name);
-    // Renames a type; throws CarTypeExists when another type has the name.
+    // Renames a type; throws Refusal when another type has the name.
     void rename(const QString& carTypeId, const QString& name);
     // Deletes the type and its price rows together.
     void remove(const QString& carTypeId);

@@ -38,17 +38,11 @@ bool Tfrm_cartypeedit::save()
         context().tell(u"汽车类型不能为空！"_s, QString(), this);
         return false;
     }
-    try {
+    const bool saved = runSave([&] {
         CarTypes types(*context().db, *context().catalog);
-        if (mode() == Mode::Add)
-            types.add(name);
-        else
-            types.rename(carTypeId_, name);
-    } catch (...) {
-        const FailureText failure = describeCurrentFailure();
-        context().tell(failure.headline, failure.detail, this);
-        return false;
-    }
+        mode() == Mode::Add ? void(types.add(name)) : types.rename(carTypeId_, name);
+    });
+    if (!saved) return false;
     accept();
     return true;
 }

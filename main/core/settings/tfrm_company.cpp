@@ -101,13 +101,7 @@ bool Tfrm_company::save()
     d.fax = fax_->text().trimmed();
     d.openbank = openbank_->text().trimmed();
     d.accountnumber = accountnumber_->text().trimmed();
-    try {
-        CompanySettings(*context().db, *context().catalog).save(d);
-    } catch (...) {
-        const FailureText failure = describeCurrentFailure();
-        context().tell(failure.headline, failure.detail, this);
-        return false;
-    }
+    if (!runSave([&] { CompanySettings(*context().db, *context().catalog).save(d); })) return false;
     context().tell(u"保存成功!"_s, QString(), this);
     return true;
 }

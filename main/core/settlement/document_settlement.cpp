@@ -2,7 +2,7 @@
 
 #include "common/program_clock.h"
 #include "main/core/services/document_payment.h"
-#include "main/core/services/save_refused.h"
+#include "main/core/services/refusal.h"
 #include "main/core/stock/stock_postings.h"
 
 using namespace Qt::StringLiterals;
@@ -17,7 +17,7 @@ void settleDocument(UnitOfWork& work, const SettlementKind& kind, const Document
         try {
             moveStock();
         } catch (const StockPostingFailed& failed) {
-            throw SaveRefused(u"库存处理失败！"_s, failed.headline + u'\n' + failed.detail);
+            throw Refusal(u"库存处理失败！"_s, failed.headline + u'\n' + failed.detail);
         }
     }
     const PaymentSplit split =
@@ -37,7 +37,7 @@ void settleDocument(UnitOfWork& work, const SettlementKind& kind, const Document
         addCashEntry(db, {kind.waterType, SettlementWay::Cash, split.paid, ProgramClock::todayText(),
                           kind.firstPaymentRemark, stored.number});
     } catch (const DbError& e) {
-        throw SaveRefused(u"写金额流水表错误,请重新开卡!"_s, QString::fromStdString(e.what()));
+        throw Refusal(u"写金额流水表错误,请重新开卡!"_s, QString::fromStdString(e.what()));
     }
 }
 

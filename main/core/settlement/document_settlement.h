@@ -22,7 +22,7 @@ struct SettlementKind {
 // `moveStock` runs the document's stock posting (a refusal leaves as "库存处理失败！" with the
 // posting's reason); the payment split is recomputed from the stored amount due, whatever the
 // editor showed; the header takes the amount paid, what is owed or waived and the cleared mark;
-// the amount paid is journalled, in cash, as the first payment. Throws SaveRefused or DbError;
+// the amount paid is journalled, in cash, as the first payment. Throws Refusal or DbError;
 // the caller's unit then rolls back and nothing of the settlement stays.
 void settleDocument(UnitOfWork& work, const SettlementKind& kind, const Document& stored,
                     const std::function<void()>& moveStock);

@@ -22,9 +22,9 @@ namespace {
 const QString kEditKey = u"p_worker_edit"_s;
 const QString kAdministratorName = u"管理员"_s;
 
-StaffRefusal incomplete()
+Refusal incomplete()
 {
-    return {u"请完整输入"_s, u"红色字体为必填项"_s};
+    return Refusal(u"请完整输入"_s, u"红色字体为必填项"_s);
 }
 
 } // namespace
@@ -44,29 +44,29 @@ std::optional<Employee> EmployeeService::load(const QString& id)
                              {id});
     if (!row.next()) return std::nullopt;
     Employee e;
-    e.id = row.value(0).toString();
-    e.code = row.value(1).toString();
-    e.name = row.value(2).toString();
-    e.sex = row.value(3).toString();
-    e.idCard = row.value(4).toString();
-    e.birthday = dateOf(row.value(5));
-    e.joined = dateOf(row.value(6));
-    e.position = row.value(7).toString();
-    e.department = row.value(8).toString();
-    e.tel = row.value(9).toString();
-    e.cellphone = row.value(10).toString();
-    e.address = row.value(11).toString();
-    e.remark = row.value(12).toString();
-    e.rightsGroupId = row.value(13).toInt();
-    e.state = row.value(14).toString();
+    e.id = row.value(u"workerid"_s).toString();
+    e.code = row.value(u"workercode"_s).toString();
+    e.name = row.value(u"workername"_s).toString();
+    e.sex = row.value(u"sex"_s).toString();
+    e.idCard = row.value(u"idcard"_s).toString();
+    e.birthday = dateOf(row.value(u"birthday"_s));
+    e.joined = dateOf(row.value(u"comedate"_s));
+    e.position = row.value(u"w_position"_s).toString();
+    e.department = row.value(u"department"_s).toString();
+    e.tel = row.value(u"tel"_s).toString();
+    e.cellphone = row.value(u"cellphone"_s).toString();
+    e.address = row.value(u"address"_s).toString();
+    e.remark = row.value(u"remark"_s).toString();
+    e.rightsGroupId = row.value(u"rightsgroupid"_s).toInt();
+    e.state = row.value(u"state"_s).toString();
     return e;
 }
 
-std::optional<StaffRefusal> EmployeeService::checkCommonFields(const Employee& employee, const QString& ownId)
+void EmployeeService::checkCommonFields(const Employee& employee, const QString& ownId)
 {
     if (employee.name.trimmed().isEmpty() || employee.code.trimmed().isEmpty() ||
         employee.department.trimmed().isEmpty() || employee.rightsGroupId <= 0)
-        return incomplete();
+        throw incomplete();
     // Voided employees keep their names and numbers: a login name is never given twice.
     const auto taken = [this, &ownId](const QString& column, const QString& value) {
         return db_
@@ -74,44 +74,40 @@ std::optional<StaffRefusal> EmployeeService::checkCommonFields(const Employee& e
                     {value.trimmed(), ownId})
             .isValid();
     };
-    if (taken(u"workername"_s, employee.name)) return StaffRefusal{u"员工姓名已经存在"_s, {}};
-    if (taken(u"workercode"_s, employee.code)) return StaffRefusal{u"员工编号已经存在"_s, {}};
-    return std::nullopt;
+    if (taken(u"workername"_s, employee.name)) throw Refusal(u"员工姓名已经存在"_s);
+    if (taken(u"workercode"_s, employee.code)) throw Refusal(u"员工编号已经存在"_s);
 }
 
-std::optional<StaffRefusal> EmployeeService::add(Employee& employee, const QString& password,
-                                                 const QString& confirmation)
+void EmployeeService::add(Employee& employee, const QString& password, const QString& confirmation)
 {
     RightsCheck(db_, catalog_).require(kEditKey);
     if (employee.name.trimmed().isEmpty() || employee.code.trimmed().isEmpty() ||
         employee.department.trimmed().isEmpty() || employee.rightsGroupId <= 0 || password.isEmpty() ||
         confirmation.isEmpty())
-        return incomplete();
+        throw incomplete();
     if (password.trimmed() != confirmation.trimmed())
-        return StaffRefusal{u"两次输入的密码不相同，请重新输入！"_s, {}, true};
+        throw PasswordRefusal(u"两次输入的密码不相同，请重新输入！"_s);
     if (const std::optional<QString> violation = passwordRuleViolation(password))
-        return StaffRefusal{*violation, {}, true};
-    if (std::optional<StaffRefusal> refusal = checkCommonFields(employee, QString())) return refusal;
+        throw PasswordRefusal(*violation);
+    checkCommonFields(employee, QString());
     // The slow hash is computed before the transaction, so no other workstation waits for it.
     const QString hash = hashPassword(password.trimmed());
     employee.id = u"YG"_s + timeBasedId();
     writeEmployee(employee, hash, true);
-    return std::nullopt;
 }
 
-std::optional<StaffRefusal> EmployeeService::change(const Employee& employee)
+void EmployeeService::change(const Employee& employee)
 {
     RightsCheck(db_, catalog_).require(kEditKey);
     const std::optional<Employee> stored = load(employee.id);
-    if (!stored) return StaffRefusal{u"该员工已不存在或已被删除"_s, {}};
-    if (std::optional<StaffRefusal> refusal = checkCommonFields(employee, employee.id)) return refusal;
+    if (!stored) throw Refusal(u"该员工已不存在或已被删除"_s);
+    checkCommonFields(employee, employee.id);
     // The built-in administrator keeps his login name and his rights group.
     if (stored->name == kAdministratorName && employee.name.trimmed() != kAdministratorName)
-        return StaffRefusal{u"员工:管理员的姓名不能修改"_s, {}};
+        throw Refusal(u"员工:管理员的姓名不能修改"_s);
     if (employee.id == kAdministratorId && employee.rightsGroupId != stored->rightsGroupId)
-        return StaffRefusal{u"员工:管理员的权限组不能修改"_s, {}};
+        throw Refusal(u"员工:管理员的权限组不能修改"_s);
     writeEmployee(employee, QString(), false);
-    return std::nullopt;
 }
 
 void EmployeeService::writeEmployee(const Employee& e, const QString& passwordHash, bool adding)
@@ -170,14 +166,13 @@ void EmployeeService::journalFailure()
     }
 }
 
-std::optional<StaffRefusal> EmployeeService::voidEmployee(const QString& id)
+void EmployeeService::voidEmployee(const QString& id)
 {
     RightsCheck(db_, catalog_).require(kEditKey);
-    if (id == kAdministratorId) return StaffRefusal{u"对不起！员工:管理员是系统固有，不能被删除"_s, {}};
+    if (id == kAdministratorId) throw Refusal(u"对不起！员工:管理员是系统固有，不能被删除"_s);
     if (!load(id) ||
         !RecordVoiding(db_, catalog_).voidRecord(kEditKey, {u"worker"_s, u"workerid"_s, {}, {}}, id))
-        return StaffRefusal{u"该员工已不存在或已被删除"_s, {}};
-    return std::nullopt;
+        throw Refusal(u"该员工已不存在或已被删除"_s);
 }
 
 } // namespace cl

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "common/schema_catalog.h"
+#include "main/core/services/refusal.h"
 #include "main/core/staff/employee.h"
-#include "main/core/staff/staff_refusal.h"
 
 #include <optional>
 
@@ -25,18 +25,18 @@ public:
     // whose state is "正常" (a sales clerk is one at work).
     QStringList liveNames(bool atWorkOnly);
 
-    // Adds a new employee with a password (stored only as a salted hash). Returns the refusal of
-    // the first check that fails, else nothing and `employee.id` holds the new id. A failed
-    // write leaves a "失败" journal row and is thrown on.
-    std::optional<StaffRefusal> add(Employee& employee, const QString& password, const QString& confirmation);
+    // Adds a new employee with a password (stored only as a salted hash); `employee.id` then holds
+    // the new id. The first check that fails is thrown as a Refusal (a PasswordRefusal when the
+    // passwords must be typed again). A failed write leaves a "失败" journal row and is thrown on.
+    void add(Employee& employee, const QString& password, const QString& confirmation);
     // Saves the changes to an existing employee; his password is not touched here.
-    std::optional<StaffRefusal> change(const Employee& employee);
+    void change(const Employee& employee);
 
     // Voids an employee; the built-in administrator is refused. Throws DbError.
-    std::optional<StaffRefusal> voidEmployee(const QString& id);
+    void voidEmployee(const QString& id);
 
 private:
-    std::optional<StaffRefusal> checkCommonFields(const Employee& employee, const QString& ownId);
+    void checkCommonFields(const Employee& employee, const QString& ownId);
     void writeEmployee(const Employee& employee, const QString& passwordHash, bool adding);
     void journalFailure();
 

@@ -181,8 +181,7 @@ void RightsGroupPanel::saveRights()
                          group->child(i)->checkState(0) == Qt::Checked);
     }
     try {
-        if (const std::optional<StaffRefusal> refusal = service_.saveRights(groupId, ticks))
-            return tell(refusal->headline, refusal->detail);
+        service_.saveRights(groupId, ticks);
     } catch (...) {
         return tellFailure();
     }
@@ -193,7 +192,7 @@ bool RightsGroupPanel::mayEditGroups()
 {
     bool granted = false;
     try {
-        granted = context_.isGranted && context_.isGranted(u"p_base_edit"_s);
+        granted = context_.isGranted(u"p_base_edit"_s);
     } catch (...) {
         tellFailure();
         return false;
@@ -236,8 +235,7 @@ void RightsGroupPanel::onGroupEdited(QTreeWidgetItem* item)
 void RightsGroupPanel::applyRename(int groupId, const QString& name)
 {
     try {
-        if (const std::optional<StaffRefusal> refusal = service_.renameGroup(groupId, name))
-            tell(refusal->headline, refusal->detail);
+        service_.renameGroup(groupId, name);
     } catch (...) {
         tellFailure();
     }
@@ -257,11 +255,9 @@ void RightsGroupPanel::deleteGroup()
     if (!current) return;
     if (current->data(0, kIdRole).toInt() == 1 || current->text(0) == kAdministratorGroupName)
         return tell(u"管理员不能删除"_s);
-    if (!context_.ask || !context_.ask(u"确认要删除此节点吗？"_s, this)) return;
+    if (!context_.ask(u"确认要删除此节点吗？"_s, this)) return;
     try {
-        if (const std::optional<StaffRefusal> refusal =
-                service_.deleteGroup(current->data(0, kIdRole).toInt()))
-            return tell(refusal->headline, refusal->detail);
+        service_.deleteGroup(current->data(0, kIdRole).toInt());
         fillGroups(0);
     } catch (...) {
         return tellFailure();
@@ -271,7 +267,7 @@ void RightsGroupPanel::deleteGroup()
 
 void RightsGroupPanel::tell(const QString& headline, const QString& detail)
 {
-    if (context_.tell) context_.tell(headline, detail, this);
+    context_.tell(headline, detail, this);
 }
 
 void RightsGroupPanel::tellFailure()

@@ -52,10 +52,10 @@ bool RightsGroupService::isAdministratorGroup(int groupId)
            kAdministratorGroupName;
 }
 
-std::optional<StaffRefusal> RightsGroupService::saveRights(int groupId, const QHash<QString, bool>& ticks)
+void RightsGroupService::saveRights(int groupId, const QHash<QString, bool>& ticks)
 {
     RightsCheck(db_, catalog_).require(kRightsEditKey);
-    if (isAdministratorGroup(groupId)) return StaffRefusal{u"管理员权限不能修改"_s, {}};
+    if (isAdministratorGroup(groupId)) throw Refusal(u"管理员权限不能修改"_s);
     // Only the columns the tree shows are written; a name not among them never reaches SQL.
     QSet<QString> shown;
     for (const RightsBranch& branch : rightsTree())
@@ -77,7 +77,6 @@ std::optional<StaffRefusal> RightsGroupService::saveRights(int groupId, const QH
                         u" WHERE rightsmanageid = ?"_s,
                     values << groupId);
     work.commit();
-    return std::nullopt;
 }
 
 int RightsGroupService::addGroup(int parentId)
@@ -97,38 +96,36 @@ int RightsGroupService::addGroup(int parentId)
     return id;
 }
 
-std::optional<StaffRefusal> RightsGroupService::renameGroup(int groupId, const QString& name)
+void RightsGroupService::renameGroup(int groupId, const QString& name)
 {
     RightsCheck(db_, catalog_).require(kGroupEditKey);
     const QString trimmed = name.trimmed();
-    if (trimmed.isEmpty()) return StaffRefusal{u"权限组名称不能为空"_s, {}};
+    if (trimmed.isEmpty()) throw Refusal(u"权限组名称不能为空"_s);
     // The administrator group is recognised by its name as well: it must stay unique and fixed.
-    if (isAdministratorGroup(groupId)) return StaffRefusal{u"管理员不能修改"_s, {}};
-    if (trimmed == kAdministratorGroupName) return StaffRefusal{u"权限组名称已经存在"_s, {}};
+    if (isAdministratorGroup(groupId)) throw Refusal(u"管理员不能修改"_s);
+    if (trimmed == kAdministratorGroupName) throw Refusal(u"权限组名称已经存在"_s);
     UnitOfWork work(db_);
     db_.execute(u"UPDATE rightsgroup SET rightsgroup = ? WHERE id = ?"_s, {trimmed, groupId});
     work.commit();
-    return std::nullopt;
 }
 
-std::optional<StaffRefusal> RightsGroupService::deleteGroup(int groupId)
+void RightsGroupService::deleteGroup(int groupId)
 {
     RightsCheck(db_, catalog_).require(kGroupEditKey);
-    if (isAdministratorGroup(groupId)) return StaffRefusal{u"管理员不能删除"_s, {}};
+    if (isAdministratorGroup(groupId)) throw Refusal(u"管理员不能删除"_s);
     const QList<RightsGroup> all = groups();
     QList<int> doomed{groupId};
     for (qsizetype i = 0; i < doomed.size(); ++i)
         for (const RightsGroup& group : all)
             if (group.parentId == doomed[i] && !doomed.contains(group.id)) doomed.append(group.id);
     for (int id : doomed)
-        if (isAdministratorGroup(id)) return StaffRefusal{u"管理员不能删除"_s, {}};
+        if (isAdministratorGroup(id)) throw Refusal(u"管理员不能删除"_s);
     UnitOfWork work(db_);
     for (int id : doomed) {
         db_.execute(u"DELETE FROM operatemanage WHERE rightsmanageid = ?"_s, {id});
         db_.execute(u"DELETE FROM rightsgroup WHERE id = ?"_s, {id});
     }
     work.commit();
-    return std::nullopt;
 }
 
 } // namespace cl

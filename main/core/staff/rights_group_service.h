@@ -1,8 +1,8 @@
 #pragma once
 
 #include "common/schema_catalog.h"
+#include "main/core/services/refusal.h"
 #include "main/core/staff/rights_tree.h"
-#include "main/core/staff/staff_refusal.h"
 
 #include <QHash>
 #include <optional>
@@ -34,14 +34,14 @@ public:
 
     // Stores the ticks of the tree's columns; other columns keep their values. The built-in
     // administrator group is refused.
-    std::optional<StaffRefusal> saveRights(int groupId, const QHash<QString, bool>& ticks);
+    void saveRights(int groupId, const QHash<QString, bool>& ticks);
 
     // A new group "新项目" under `parentId` (0: top level) with a rights row that grants nothing.
     int addGroup(int parentId);
-    std::optional<StaffRefusal> renameGroup(int groupId, const QString& name);
+    void renameGroup(int groupId, const QString& name);
     // Deletes the group, the groups under it and their rights rows. Employees of a deleted group
     // keep it and are refused every right.
-    std::optional<StaffRefusal> deleteGroup(int groupId);
+    void deleteGroup(int groupId);
 
 private:
     bool isAdministratorGroup(int groupId);

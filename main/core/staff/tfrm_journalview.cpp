@@ -46,7 +46,7 @@ void Tfrm_journalview::onDelete()
     const auto* from = findChild<QDateEdit*>(u"fromDate"_s);
     const auto* to = findChild<QDateEdit*>(u"toDate"_s);
     if (!from || !to) return;
-    if (!context().ask || !context().ask(u"确认要删除下表中记录吗？"_s, this)) return;
+    if (!context().ask(u"确认要删除下表中记录吗？"_s, this)) return;
     try {
         deleteJournalRange(*context().db, *context().catalog, from->date(), to->date());
     } catch (...) {

@@ -253,33 +253,25 @@ void Tfrm_workeredit::applyMode()
 bool Tfrm_workeredit::save()
 {
     Employee e = employee();
-    std::optional<StaffRefusal> refusal;
-    try {
+    bool retypePasswords = false;
+    const bool saved = runSave([&] {
         EmployeeService service(*context().db, *context().catalog);
-        refusal = mode() == Mode::Add ? service.add(e, password_->text(), confirmation_->text())
-                                      : service.change(e);
-    } catch (...) {
-        // Nothing was saved: the user sees why and keeps what he typed.
-        const FailureText failure = describeCurrentFailure();
-        tell(failure.headline, failure.detail);
-        return false;
-    }
-    if (refusal) {
-        tell(refusal->headline, refusal->detail);
-        if (refusal->clearPasswords) {
-            password_->clear();
-            confirmation_->clear();
-            password_->setFocus();
+        try {
+            mode() == Mode::Add ? service.add(e, password_->text(), confirmation_->text())
+                                : service.change(e);
+        } catch (const PasswordRefusal&) {
+            retypePasswords = true;
+            throw;
         }
-        return false;
+    });
+    if (retypePasswords) {
+        password_->clear();
+        confirmation_->clear();
+        password_->setFocus();
     }
+    if (!saved) return false;
     accept();
     return true;
-}
-
-void Tfrm_workeredit::tell(const QString& headline, const QString& detail)
-{
-    if (context().tell) context().tell(headline, detail, this);
 }
 
 } // namespace cl

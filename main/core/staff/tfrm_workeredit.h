@@ -40,7 +40,6 @@ private:
     void showEmployee(const Employee& e);
     void reloadRightsGroups();
     void applyMode();
-    void tell(const QString& headline, const QString& detail = {});
 
     Employee loaded_;
     QTabWidget* tabs_;

@@ -35,11 +35,9 @@ void Tfrm_workerview::onDelete()
 {
     const ListRow record = currentRow();
     if (!record.isValid()) return;
-    if (!context().ask || !context().ask(u"确认要删除本条记录吗？"_s, this)) return;
+    if (!context().ask(u"确认要删除本条记录吗？"_s, this)) return;
     try {
-        if (const std::optional<StaffRefusal> refusal =
-                EmployeeService(*context().db, *context().catalog).voidEmployee(record.text(u"workerid"_s)))
-            return tell(refusal->headline, refusal->detail);
+        EmployeeService(*context().db, *context().catalog).voidEmployee(record.text(u"workerid"_s));
     } catch (...) {
         // The employee is still there: say why, never pretend he was voided.
         const FailureText failure = describeCurrentFailure();

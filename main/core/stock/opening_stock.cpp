@@ -71,22 +71,21 @@ bool OpeningStockService::isClosed()
 void OpeningStockService::requireOpen()
 {
     RightsCheck(db_, catalog_).require(u"p_stock_edit");
-    if (isClosed()) throw OpeningStockRefused(kOpeningStockClosedText);
+    if (isClosed()) throw Refusal(kOpeningStockClosedText);
 }
 
 QString OpeningStockService::add(const OpeningStockEntry& entry)
 {
     UnitOfWork work(db_);
     requireOpen();
-    if (entry.storage.trimmed().isEmpty()) throw OpeningStockRefused(u"请选择货位!"_s);
+    if (entry.storage.trimmed().isEmpty()) throw Refusal(u"请选择货位!"_s);
     if (db_.exec(u"SELECT 1 FROM InitalInventory WHERE goodsid = ? AND storage = ?"_s,
                  {entry.goodsId, entry.storage})
             .next())
-        throw OpeningStockRefused(u"该货品在当前仓库中已经存在!不能重复添加"_s);
+        throw Refusal(u"该货品在当前仓库中已经存在!不能重复添加"_s);
     // A batch that is already there came from elsewhere (a transfer): an entry would claim stock
     // it did not create, and deleting the entry later would take that batch with it.
-    if (!insertOpeningStock(work, entry))
-        throw OpeningStockRefused(u"该货品在当前仓库中已有库存,不能再录入期初库存!"_s);
+    if (!insertOpeningStock(work, entry)) throw Refusal(u"该货品在当前仓库中已有库存,不能再录入期初库存!"_s);
     const QString id = u"QCKC"_s + timeBasedId();
     db_.execute(u"INSERT INTO InitalInventory (InitalInventoryid, goodsid, storage, cost, number, goodssum, "
                 u"saleprice, operate, operatedate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
@@ -107,7 +106,7 @@ void OpeningStockService::remove(const QString& entryId)
                                u"WHERE InitalInventoryid = ?"_s +
                                    db_.dialect().rowLockClause(),
                                {entryId});
-    if (!entry.next()) throw OpeningStockRefused(u"该期初库存记录已不存在"_s);
+    if (!entry.next()) throw Refusal(u"该期初库存记录已不存在"_s);
     const QString goodsId = entry.value(0).toString();
     const QString storage = entry.value(1).toString();
     const Money quantity = Money::fromSqlValue(entry.value(2));
@@ -132,7 +131,7 @@ void OpeningStockService::remove(const QString& entryId)
                                         u"SELECT 1 FROM moneylossoversecondary WHERE stockid = ?"_s,
                                         {batch->id, batch->id, batch->id})
                                    .next();
-            if (moved) throw OpeningStockRefused(u"该期初库存已有调拨或损溢,不能删除!"_s);
+            if (moved) throw Refusal(u"该期初库存已有调拨或损溢,不能删除!"_s);
             db_.execute(u"DELETE FROM stock WHERE stockid = ?"_s, {batch->id});
         }
     }

@@ -3,7 +3,7 @@
 #include "common/money.h"
 #include "common/schema_catalog.h"
 #include "common/unit_of_work.h"
-#include "main/core/services/save_refused.h"
+#include "main/core/services/refusal.h"
 
 namespace cl {
 
@@ -24,11 +24,6 @@ struct OpeningStockRow {
 };
 
 // An entry refused for a reason the user can act on; what() is the text shown.
-class OpeningStockRefused : public SaveRefused {
-public:
-    using SaveRefused::SaveRefused;
-};
-
 inline const QString kOpeningStockClosedText = QStringLiteral("产生过交易记录后就不能再进行期初库存录入");
 
 // The stock row of an opening entry, inside the caller's unit of work, under the same locks as
@@ -49,11 +44,11 @@ public:
     // Whether trading has begun (a purchase, a sale or a work order exists).
     bool isClosed();
     // Adds the entry and its stock row in one unit of work; returns the entry's id. Throws
-    // RightRefused, OpeningStockRefused or DbError; then nothing is stored.
+    // RightRefused, Refusal or DbError; then nothing is stored.
     QString add(const OpeningStockEntry& entry);
     // Deletes the entry and the stock row it made, provided nothing has moved that row since.
     void remove(const QString& entryId);
-    // Throws RightRefused without the stock editing right, OpeningStockRefused once trading has
+    // Throws RightRefused without the stock editing right, Refusal once trading has
     // begun.
     void requireOpen();
 

@@ -23,7 +23,7 @@ namespace {
 [[noreturn]] void refuseFailedWrite(const QString& headline, const QString& where)
 {
     const FailureText failure = describeCurrentFailure();
-    throw OpeningStockRefused(headline, where + u'\n' + failure.headline + u'\n' + failure.detail);
+    throw Refusal(headline, where + u'\n' + failure.headline + u'\n' + failure.detail);
 }
 
 } // namespace
@@ -49,13 +49,12 @@ QStringList OpeningStockImport::problemsOf(const QList<OpeningSheetLine>& lines)
 OpeningImportOutcome OpeningStockImport::run(const QList<OpeningSheetLine>& lines,
                                              const std::function<void(int done, int total)>& beforeLine)
 {
-    if (lines.isEmpty()) throw OpeningStockRefused(u"没有记录,不能录入!"_s);
+    if (lines.isEmpty()) throw Refusal(u"没有记录,不能录入!"_s);
     UnitOfWork work(db_);
     OpeningStockService(db_, catalog_).requireOpen();
     const QStringList problems = problemsOf(lines);
     if (!problems.isEmpty())
-        throw OpeningStockRefused(u"表格中有%1行不能导入,没有导入任何数据"_s.arg(problems.size()),
-                                  problems.join(u'\n'));
+        throw Refusal(u"表格中有%1行不能导入,没有导入任何数据"_s.arg(problems.size()), problems.join(u'\n'));
 
     OpeningImportOutcome outcome;
     const QString today = QDate::currentDate().toString(u"yyyy-MM-dd"_s);
@@ -83,14 +82,14 @@ OpeningImportOutcome OpeningStockImport::run(const QList<OpeningSheetLine>& line
         if (db_.exec(u"SELECT 1 FROM InitalInventory WHERE goodsid = ? AND storage = ?"_s,
                      {goodsId, e.storage})
                 .next())
-            throw OpeningStockRefused(u"该货品在当前仓库中已经存在!不能重复添加"_s, where);
+            throw Refusal(u"该货品在当前仓库中已经存在!不能重复添加"_s, where);
         bool inserted = false;
         try {
             inserted = insertOpeningStock(work, {goodsId, e.storage, e.cost, e.quantity, e.salePrice});
         } catch (const DbError&) {
             refuseFailedWrite(e.name + u"入库处理失败!"_s, where);
         }
-        if (!inserted) throw OpeningStockRefused(u"该货品在当前仓库中已有库存,不能再录入期初库存!"_s, where);
+        if (!inserted) throw Refusal(u"该货品在当前仓库中已有库存,不能再录入期初库存!"_s, where);
         try {
             db_.execute(u"INSERT INTO InitalInventory (InitalInventoryid, goodsid, storage, cost, number, "
                         u"goodssum, saleprice, operate, operatedate) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,

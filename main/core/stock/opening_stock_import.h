@@ -23,7 +23,7 @@ public:
     // then, in one unit of work, per line: the goods with the same type, name, code, brand, unit
     // and spec, or a new catalogue row for it; the stock row; the entry. A goods and location that
     // already has stock or an entry refuses the sheet, naming the row. Throws RightRefused or
-    // OpeningStockRefused (headline, and the row in the detail); then nothing is stored.
+    // Refusal (headline, and the row in the detail); then nothing is stored.
     // `beforeLine` runs before each line is written (a worker's cancel check and progress); what
     // it throws also leaves nothing stored.
     OpeningImportOutcome run(const QList<OpeningSheetLine>& lines,

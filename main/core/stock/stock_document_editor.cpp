@@ -73,7 +73,7 @@ void StockDocumentEditor::saved(const SavedDocument&, SaveKind kind)
 {
     if (kind != SaveKind::Post) return;
     // Stock has moved and the other workstations know: only now is success reported.
-    if (context().tell) context().tell(stockDocumentTraits(kind_).postedText, {}, this);
+    context().tell(stockDocumentTraits(kind_).postedText, {}, this);
     picker_->search();
     accept();
 }

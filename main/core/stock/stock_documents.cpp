@@ -2,7 +2,7 @@
 
 #include "common/lan_notice.h"
 #include "main/core/services/current_operator.h"
-#include "main/core/services/save_refused.h"
+#include "main/core/services/refusal.h"
 #include "main/core/stock/stock_postings.h"
 
 #include <QSqlQuery>
@@ -185,7 +185,7 @@ void StockDocumentService::post(UnitOfWork& work, const Document& stored)
             break;
         }
     } catch (const StockPostingFailed& failed) {
-        throw SaveRefused(u"库存处理失败！"_s, failed.headline + u'\n' + failed.detail);
+        throw Refusal(u"库存处理失败！"_s, failed.headline + u'\n' + failed.detail);
     }
 }
 
@@ -208,7 +208,7 @@ VoidTarget StockDocumentService::voidTarget(StockDocumentKind kind)
                 QSqlQuery row = work.db().exec(u"SELECT verify FROM %1 WHERE %2 = ?"_s.arg(table, key) +
                                                    work.db().dialect().rowLockClause(),
                                                {id});
-                if (row.next() && !row.value(0).toString().trimmed().isEmpty()) throw SaveRefused(refusal);
+                if (row.next() && !row.value(0).toString().trimmed().isEmpty()) throw Refusal(refusal);
             }};
 }
 

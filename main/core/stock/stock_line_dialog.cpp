@@ -60,7 +60,7 @@ Money StockLineDialog::batchNumber(const QString& column) const
 bool StockLineDialog::confirm()
 {
     if (const QString why = refusal(); !why.isEmpty()) {
-        if (context_.tell) context_.tell(why, {}, this);
+        context_.tell(why, {}, this);
         return false;
     }
     DocumentLine line;

@@ -100,20 +100,20 @@ void Tfrm_InitalInventoryedit::rememberStorage()
 {
     const QString storage = storage_->value().trimmed();
     if (storage.isEmpty()) {
-        if (context_.tell) context_.tell(u"请选择存放货位！"_s, {}, this);
+        context_.tell(u"请选择存放货位！"_s, {}, this);
         remember_->setChecked(false);
         return;
     }
     ClIni ini = ClIni::load(context_.db->programDir());
     QString error;
     if (!ini.remember(ClIni::Remembered::Storage, storage, true) || !ini.save(&error))
-        if (context_.tell && !error.isEmpty()) context_.tell(u"保存默认货位失败"_s, error, this);
+        if (!error.isEmpty()) context_.tell(u"保存默认货位失败"_s, error, this);
 }
 
 bool Tfrm_InitalInventoryedit::confirm()
 {
     const auto tell = [this](const QString& text) {
-        if (context_.tell) context_.tell(text, {}, this);
+        context_.tell(text, {}, this);
         return false;
     };
     const auto cost = typedNumber(cost_);

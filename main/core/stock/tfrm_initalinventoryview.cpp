@@ -163,7 +163,7 @@ void Tfrm_InitalInventoryview::startReading(const QString& path)
         },
         [this](const QString& reason) {
             showSheet({});
-            if (context_.tell) context_.tell(u"当前表格断裂处错误，"_s, reason, this);
+            context_.tell(u"当前表格断裂处错误，"_s, reason, this);
         },
         {});
 }
@@ -190,23 +190,23 @@ void Tfrm_InitalInventoryview::copyTypeCode()
 {
     const QString code = type_->code();
     if (code.isEmpty()) {
-        if (context_.tell) context_.tell(u"请选择货品类型"_s, {}, this);
+        context_.tell(u"请选择货品类型"_s, {}, this);
         return;
     }
     QGuiApplication::clipboard()->setText(code);
-    if (context_.tell) context_.tell(u"复制成功!"_s, {}, this);
+    context_.tell(u"复制成功!"_s, {}, this);
 }
 
 void Tfrm_InitalInventoryview::importSheet()
 {
     if (!add_->isEnabled() || reading_->isReading() || isImporting()) return;
     if (sheet_->lines().isEmpty()) {
-        if (context_.tell) context_.tell(u"没有记录,不能录入!"_s, {}, this);
+        context_.tell(u"没有记录,不能录入!"_s, {}, this);
         return;
     }
     const auto finish = [this](const QString& headline, const QString& detail) {
         closeJobProgress(importProgress_);
-        if (context_.tell) context_.tell(headline, detail, this);
+        context_.tell(headline, detail, this);
         emit importFinished();
     };
     importProgress_ = showJobProgress(this, importJob_, true);
@@ -306,15 +306,15 @@ void Tfrm_InitalInventoryview::removeEntry()
     if (!remove_->isEnabled()) return;
     const int row = entries_->currentRow();
     if (row < 0 || row >= ids_.size()) return;
-    if (!context_.ask || !context_.ask(u"确认要删除本条记录吗？"_s, this)) return;
+    if (!context_.ask(u"确认要删除本条记录吗？"_s, this)) return;
     try {
         OpeningStockService(*context_.db, *context_.catalog).remove(ids_.at(row));
-    } catch (const OpeningStockRefused& refused) {
-        if (context_.tell) context_.tell(QString::fromStdString(refused.what()), {}, this);
+    } catch (const Refusal& refused) {
+        context_.tell(QString::fromStdString(refused.what()), {}, this);
         return;
     } catch (...) {
         const FailureText failure = describeCurrentFailure();
-        if (context_.tell) context_.tell(u"删除失败"_s, failure.headline + u'\n' + failure.detail, this);
+        context_.tell(u"删除失败"_s, failure.headline + u'\n' + failure.detail, this);
         return;
     }
     reload();
@@ -323,7 +323,7 @@ void Tfrm_InitalInventoryview::removeEntry()
 void Tfrm_InitalInventoryview::tellCurrentFailure()
 {
     const FailureText failure = describeCurrentFailure();
-    if (context_.tell) context_.tell(failure.headline, failure.detail, this);
+    context_.tell(failure.headline, failure.detail, this);
 }
 
 } // namespace cl

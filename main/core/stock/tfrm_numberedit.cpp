@@ -100,7 +100,7 @@ void Tfrm_numberedit::rememberStorage()
 {
     const QString storage = storage_->value().trimmed();
     if (storage.isEmpty()) {
-        if (context().tell) context().tell(u"请选择存放货位！"_s, {}, this);
+        context().tell(u"请选择存放货位！"_s, {}, this);
         remember_->setChecked(false);
         return;
     }
@@ -108,7 +108,7 @@ void Tfrm_numberedit::rememberStorage()
         setup_.rememberStorage(storage);
     } catch (...) {
         const FailureText failure = describeCurrentFailure();
-        if (context().tell) context().tell(failure.headline, failure.detail, this);
+        context().tell(failure.headline, failure.detail, this);
         remember_->setChecked(false);
     }
 }

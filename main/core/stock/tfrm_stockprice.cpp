@@ -41,7 +41,7 @@ Tfrm_stockprice::Tfrm_stockprice(FormContext context, const ListRow& batch, QWid
     confirm_->setObjectName(u"btn_ok"_s);
     auto* form = new QFormLayout;
     form->addRow(u"货品名称:"_s, shown(u"edt_goodsname"_s, batch.text(u"货品名称"_s)));
-    if (context_.isGranted && context_.isGranted(u"p_costlook_view"_s))
+    if (context_.isGranted(u"p_costlook_view"_s))
         form->addRow(u"成本:"_s, shown(u"edt_cost"_s, money(batch.value(u"成本"_s))));
     form->addRow(u"原售价:"_s, shown(u"edt_oldprice"_s, money(batch.value(u"售价"_s))));
     form->addRow(u"新售价:"_s, newPrice_);
@@ -57,7 +57,7 @@ bool Tfrm_stockprice::confirm()
 {
     const auto price = Money::parse(newPrice_->text());
     if (newPrice_->text().trimmed().isEmpty() || !price) {
-        if (context_.tell) context_.tell(u"新售价不能为空!"_s, {}, this);
+        context_.tell(u"新售价不能为空!"_s, {}, this);
         return false;
     }
     price_ = price->rounded(Money::kDecimals);

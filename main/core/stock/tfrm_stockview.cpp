@@ -74,8 +74,7 @@ Tfrm_stockview::Tfrm_stockview(FormContext context, bool lowStockOnly, QWidget* 
 ListDeclaration Tfrm_stockview::declaration() const
 {
     QStringList hidden{u"goodstypeid"_s, u"goodsid"_s, u"stockreceivesecondaryid"_s};
-    if (!context().isGranted || !context().isGranted(u"p_costlook_view"_s))
-        hidden << u"成本"_s << u"总成本"_s << u"上次进价"_s;
+    if (!context().isGranted(u"p_costlook_view"_s)) hidden << u"成本"_s << u"总成本"_s << u"上次进价"_s;
     return ListDeclaration{}
         .view(u"stock_st"_s)
         .idColumn(u"stockid"_s)

@@ -6,8 +6,8 @@
 #include "common/unit_of_work.h"
 #include "main/core/services/current_operator.h"
 #include "main/core/services/journal.h"
+#include "main/core/services/refusal.h"
 #include "main/core/services/rights_check.h"
-#include "main/core/services/save_refused.h"
 #include "main/core/services/time_id.h"
 #include "main/core/text/pinyin_initials.h"
 
@@ -61,18 +61,18 @@ void SupplierService::save(const Supplier& s, bool adding)
 {
     RightsCheck(db_, catalog_).require(kSupplierEditKey);
     const QString name = s.name.trimmed();
-    if (name.isEmpty()) throw SaveRefused(u"供应商名称不能为空"_s);
+    if (name.isEmpty()) throw Refusal(u"供应商名称不能为空"_s);
     try {
         UnitOfWork work(db_);
         // Two workstations saving the same name at once: the second waits and is refused.
         work.lockTableExclusive(catalog_.relation(u"provide"));
         if (!adding &&
             !db_.scalar(u"SELECT 1 FROM provide WHERE provideid = ? AND defeasance = ''"_s, {s.id}).isValid())
-            throw SaveRefused(u"该供应商已不存在或已被删除"_s);
+            throw Refusal(u"该供应商已不存在或已被删除"_s);
         if (db_.scalar(u"SELECT 1 FROM provide WHERE name = ? AND defeasance = '' AND provideid <> ?"_s,
                        {name, s.id})
                 .isValid())
-            throw SaveRefused(u"此供应商已存在！"_s);
+            throw Refusal(u"此供应商已存在！"_s);
         const QVariantList fields{name,
                                   s.area.trimmed(),
                                   s.tel,
@@ -105,7 +105,7 @@ void SupplierService::save(const Supplier& s, bool adding)
         }
         work.noticeAfterCommit(QString(notice::kChangeProvide));
         work.commit();
-    } catch (const SaveRefused&) {
+    } catch (const Refusal&) {
         throw;
     } catch (...) {
         writeFailureJournal(db_, kSupplierJournalModule);

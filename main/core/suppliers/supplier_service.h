@@ -13,7 +13,7 @@ inline const QString kSupplierEditKey = QStringLiteral("p_provide_edit");
 // Reads and saves suppliers. Purchase documents name their supplier, so a name belongs to one
 // live supplier: every save (adding and renaming alike) checks it under a lock on the table.
 // Each save checks the operator's right itself and commits with its journal row; a refusal is
-// SaveRefused, a missing right RightRefused, a database failure DbError (journalled as "失败").
+// Refusal, a missing right RightRefused, a database failure DbError (journalled as "失败").
 class SupplierService {
 public:
     SupplierService(Database& db, SchemaCatalog& catalog)

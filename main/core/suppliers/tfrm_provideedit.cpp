@@ -132,18 +132,11 @@ Supplier Tfrm_provideedit::supplier() const
 bool Tfrm_provideedit::save()
 {
     Supplier s = supplier();
-    try {
+    const bool saved = runSave([&] {
         SupplierService service(*context().db, *context().catalog);
-        if (mode() == Mode::Add)
-            service.add(s);
-        else
-            service.change(s);
-    } catch (...) {
-        // Nothing was saved: the user sees why and keeps what he typed.
-        const FailureText failure = describeCurrentFailure();
-        context().tell(failure.headline, failure.detail, this);
-        return false;
-    }
+        mode() == Mode::Add ? service.add(s) : service.change(s);
+    });
+    if (!saved) return false;
     loaded_ = s;
     accept();
     return true;

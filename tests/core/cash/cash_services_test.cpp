@@ -1,6 +1,6 @@
 #include "common/program_clock.h"
+#include "main/core/services/refusal.h"
 #include "main/core/services/rights_check.h"
-#include "main/core/services/save_refused.h"
 #include "tests/core/cash/cash_fixture.h"
 
 using namespace Qt::StringLiterals;
@@ -66,12 +66,12 @@ TEST_P(AccountBookServiceTest, DeletingReversesTheJournalRowOnceAndKeepsTheFirst
     EXPECT_EQ(journalRows(card.order), (QStringList{u"-50.00|1|日常账目"_s, u"50.00|1|删除日常账本"_s}));
 
     // A second deletion (another workstation's stale list) is refused and writes nothing.
-    EXPECT_THROW(service().remove(e.id), cl::SaveRefused);
+    EXPECT_THROW(service().remove(e.id), cl::Refusal);
     EXPECT_EQ(journalRows(e.order).size(), 2);
     // Nor can the voided entry be changed.
     AccountBookEntry stale = e;
     stale.amount = cl::Money::fromInt(70);
-    EXPECT_THROW(service().change(stale), cl::SaveRefused);
+    EXPECT_THROW(service().change(stale), cl::Refusal);
     EXPECT_EQ(journalRows(e.order).size(), 2);
 }
 
@@ -113,7 +113,7 @@ TEST_P(AccountBookServiceTest, AFailingJournalWriteStoresNothing)
     try {
         service().add(e);
         FAIL() << "saved without its journal row";
-    } catch (const cl::SaveRefused& refused) {
+    } catch (const cl::Refusal& refused) {
         EXPECT_EQ(QString::fromUtf8(refused.what()), u"写金额流水表错误!"_s);
     }
     EXPECT_TRUE(e.id.isEmpty());

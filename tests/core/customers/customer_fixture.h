@@ -3,6 +3,7 @@
 #include "main/core/customers/client_service.h"
 #include "main/core/customers/vehicle_service.h"
 #include "tests/core/framework/form_fixture.h"
+#include "tests/support/refusal_of.h"
 
 namespace cl::test {
 
@@ -16,7 +17,7 @@ protected:
         Client c;
         c.name = name;
         c.cellphone = cellphone;
-        EXPECT_FALSE(clients().add(c));
+        EXPECT_EQ(cl::test::refusalOf([&] { clients().add(c); }), QString());
         return c.id;
     }
     // A vehicle with every required field, owned by `owner` (made when there is none).

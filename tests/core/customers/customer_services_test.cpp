@@ -2,6 +2,7 @@
 #include "main/core/customers/address_book.h"
 #include "main/core/services/rights_check.h"
 #include "tests/core/customers/customer_fixture.h"
+#include "tests/support/refusal_of.h"
 
 #include <future>
 #include <thread>
@@ -38,24 +39,24 @@ TEST_P(ClientServiceTest, NamesAreUniqueAmongLiveClientsOnly)
     const QString other = addClient(u"王五"_s);
     struct Case {
         QString name;
-        QString otherId; // empty: a new client, else a change of that client
-        std::optional<QString> headline;
+        QString otherId;  // empty: a new client, else a change of that client
+        QString headline; // empty: saved
     };
     const QList<Case> cases{
-        {u""_s, {}, u"请完整输入"_s},           {u"张三"_s, {}, u"此客户已存在！"_s},
-        {u" 张三 "_s, {}, u"此客户已存在！"_s}, {u"张三"_s, other, u"此客户已存在！"_s},
-        {u"王五"_s, other, std::nullopt}, // his own name
-        {u"李四"_s, {}, std::nullopt},    // only a voided client had it
+        {u""_s, {}, u"请完整输入"_s},
+        {u"张三"_s, {}, u"此客户已存在！"_s},
+        {u" 张三 "_s, {}, u"此客户已存在！"_s},
+        {u"张三"_s, other, u"此客户已存在！"_s},
+        {u"王五"_s, other, QString()}, // his own name
+        {u"李四"_s, {}, QString()},    // only a voided client had it
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name.toStdString());
         Client client = c.otherId.isEmpty() ? Client{} : *clients().load(c.otherId);
         client.name = c.name;
-        const auto refusal = c.otherId.isEmpty() ? clients().add(client) : clients().change(client);
-        ASSERT_EQ(refusal.has_value(), c.headline.has_value());
-        if (refusal) {
-            EXPECT_EQ(refusal->headline, *c.headline);
-        }
+        EXPECT_EQ(cl::test::refusalOf(
+                      [&] { c.otherId.isEmpty() ? clients().add(client) : clients().change(client); }),
+                  c.headline);
     }
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM client WHERE clientname = '张三'"_s), 1);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM client WHERE clientname = '李四' AND defeasance = ''"_s), 1);
@@ -64,7 +65,7 @@ TEST_P(ClientServiceTest, NamesAreUniqueAmongLiveClientsOnly)
 TEST_P(ClientServiceTest, RenameKeepsVehiclesAndDocuments)
 {
     Vehicle car = newVehicle(u"苏A12345"_s);
-    ASSERT_TRUE(vehicles().add(car, owner(u"张三"_s)).saved());
+    ASSERT_EQ(vehicles().add(car, owner(u"张三"_s)), VehicleSave::Saved);
     db().execute(u"INSERT INTO entrust (entrustid, entrustorder, carcode) VALUES ('E1', 'WTD20260105-001', "
                  u"'苏A12345')"_s);
     db().execute(u"INSERT INTO saleprimary (saleprimaryid, saleorder, clientname) VALUES ('S1', "
@@ -73,7 +74,7 @@ TEST_P(ClientServiceTest, RenameKeepsVehiclesAndDocuments)
 
     Client client = *vehicles().ownerNamed(u"张三"_s);
     client.name = u"张三丰"_s;
-    EXPECT_FALSE(clients().change(client));
+    EXPECT_EQ(cl::test::refusalOf([&] { clients().change(client); }), QString());
 
     EXPECT_EQ(text(u"SELECT clientname || '|' || py FROM cararchive WHERE carcode = '苏A12345'"_s),
               u"张三丰|ZSF"_s);
@@ -141,8 +142,8 @@ TEST_P(VehicleServiceTest, NewVehicleMakesItsOwnerInTheSameTransaction)
 {
     Vehicle car = newVehicle(u" 渝A12345 "_s);
     car.carcolor = u"白色"_s;
-    const VehicleSave saved = vehicles().add(car, owner(u" 长安汽车 "_s, u"13800000000"_s));
-    ASSERT_TRUE(saved.saved()) << saved.refusal.headline.toStdString();
+    ASSERT_EQ(cl::test::refusalOf([&] { vehicles().add(car, owner(u" 长安汽车 "_s, u"13800000000"_s)); }),
+              QString());
     ASSERT_TRUE(car.id.startsWith(u"QCDA"_s));
     EXPECT_EQ(text(u"SELECT carcode || '|' || clientname || '|' || py || '|' || carcolor || '|' || operate "
                    u"FROM cararchive WHERE cararchiveid = ?"_s,
@@ -183,9 +184,7 @@ TEST_P(VehicleServiceTest, RequiredFieldsAndPlateLengthInGbkBytes)
         Vehicle car = newVehicle(c.carcode);
         car.carbrand = c.brand;
         car.cartype = c.type;
-        const VehicleSave result = vehicles().add(car, owner(c.ownerName));
-        EXPECT_EQ(result.saved(), c.headline.isEmpty());
-        EXPECT_EQ(result.refusal.headline, c.headline);
+        EXPECT_EQ(cl::test::refusalOf([&] { vehicles().add(car, owner(c.ownerName)); }), c.headline);
     }
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM cararchive"_s), 2);
 }
@@ -193,15 +192,13 @@ TEST_P(VehicleServiceTest, RequiredFieldsAndPlateLengthInGbkBytes)
 TEST_P(VehicleServiceTest, TakenPlateIsRefusedAndVoidedOneIsRestored)
 {
     Vehicle first = newVehicle(u"苏A12345"_s);
-    ASSERT_TRUE(vehicles().add(first, owner(u"张三"_s)).saved());
+    ASSERT_EQ(vehicles().add(first, owner(u"张三"_s)), VehicleSave::Saved);
     Vehicle again = newVehicle(u"苏A12345"_s);
-    const VehicleSave taken = vehicles().add(again, owner(u"李四"_s));
-    EXPECT_EQ(taken.outcome, VehicleSave::Outcome::Refused);
-    EXPECT_EQ(taken.refusal.headline, u"此车辆号已存在！"_s);
+    EXPECT_EQ(cl::test::refusalOf([&] { vehicles().add(again, owner(u"李四"_s)); }), u"此车辆号已存在！"_s);
 
     db().execute(u"UPDATE cararchive SET defeasance = '√'"_s);
     notices.clear();
-    EXPECT_EQ(vehicles().add(again, owner(u"李四"_s)).outcome, VehicleSave::Outcome::Restorable);
+    EXPECT_EQ(vehicles().add(again, owner(u"李四"_s)), VehicleSave::Restorable);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM client WHERE clientname = '李四'"_s), 0);
     EXPECT_TRUE(notices.isEmpty());
 
@@ -221,7 +218,7 @@ TEST_P(VehicleServiceTest, OwnerIsALiveClientNeverAVoidedOne)
     EXPECT_FALSE(vehicles().ownerNamed(u"王五"_s));
 
     Vehicle car = newVehicle(u"苏B12345"_s);
-    ASSERT_TRUE(vehicles().add(car, owner(u"王五"_s, u"222"_s)).saved());
+    ASSERT_EQ(vehicles().add(car, owner(u"王五"_s, u"222"_s)), VehicleSave::Saved);
     EXPECT_EQ(text(u"SELECT cellphone || '|' || carcode FROM client WHERE clientid = ?"_s, {voided}),
               u"111|"_s);
     const std::optional<Client> live = vehicles().ownerNamed(u" 王五 "_s);
@@ -232,7 +229,7 @@ TEST_P(VehicleServiceTest, OwnerIsALiveClientNeverAVoidedOne)
 
     // A second vehicle of the same owner updates him instead of making another.
     Vehicle second = newVehicle(u"苏B67890"_s);
-    ASSERT_TRUE(vehicles().add(second, owner(u"王五"_s, u"333"_s)).saved());
+    ASSERT_EQ(vehicles().add(second, owner(u"王五"_s, u"333"_s)), VehicleSave::Saved);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM client WHERE clientname = '王五'"_s), 2);
     EXPECT_EQ(text(u"SELECT cellphone || '|' || carcode FROM client WHERE clientid = ?"_s, {live->id}),
               u"333|苏B67890"_s);
@@ -241,12 +238,12 @@ TEST_P(VehicleServiceTest, OwnerIsALiveClientNeverAVoidedOne)
 TEST_P(VehicleServiceTest, ChangeKeepsThePlate)
 {
     Vehicle car = newVehicle(u"苏A12345"_s);
-    ASSERT_TRUE(vehicles().add(car, owner(u"张三"_s)).saved());
+    ASSERT_EQ(vehicles().add(car, owner(u"张三"_s)), VehicleSave::Saved);
     Vehicle changed = *vehicles().load(car.id);
     changed.carcode = u"苏A99999"_s;
     changed.carcolor = u"红色"_s;
     changed.keepDate = QDate(2026, 3, 1);
-    ASSERT_TRUE(vehicles().change(changed, owner(u"张三"_s)).saved());
+    ASSERT_EQ(vehicles().change(changed, owner(u"张三"_s)), VehicleSave::Saved);
     const Vehicle reread = *vehicles().load(car.id);
     EXPECT_EQ(reread.carcode, u"苏A12345"_s);
     EXPECT_EQ(reread.carcolor, u"红色"_s);
@@ -291,17 +288,16 @@ TEST_P(VehicleServiceTest, DuplicatePlateFromTwoConnections)
     });
     inserted.get_future().wait();
     Vehicle car = newVehicle(u"苏A12345"_s);
-    VehicleSave result;
+    QString refusal;
     try {
-        result = vehicles().add(car, owner(u"张三"_s));
+        refusal = cl::test::refusalOf([&] { vehicles().add(car, owner(u"张三"_s)); });
     } catch (...) {
         other.join();
         throw;
     }
     done.get_future().wait();
     other.join();
-    EXPECT_EQ(result.outcome, VehicleSave::Outcome::Refused);
-    EXPECT_EQ(result.refusal.headline, u"此车辆号已存在！"_s);
+    EXPECT_EQ(refusal, u"此车辆号已存在！"_s);
     EXPECT_EQ(text(u"SELECT cararchiveid FROM cararchive WHERE carcode = '苏A12345'"_s), u"QCDA-OTHER"_s);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM client"_s), 0);
     EXPECT_TRUE(notices.isEmpty());

@@ -183,7 +183,7 @@ TEST_P(CustomerWindowTest, OwnerFieldsShowTheLiveClientOfTheName)
 TEST_P(CustomerWindowTest, VoidedPlateIsRestoredOnlyWhenTheUserAgrees)
 {
     cl::Vehicle car = newVehicle(u"苏A12345"_s);
-    ASSERT_TRUE(vehicles().add(car, owner(u"张三"_s)).saved());
+    ASSERT_EQ(vehicles().add(car, owner(u"张三"_s)), cl::VehicleSave::Saved);
     db().execute(u"UPDATE cararchive SET defeasance = '√'"_s);
     notices.clear();
     cl::Tfrm_cararchiveedit editor(context, {});
@@ -210,7 +210,7 @@ TEST_P(CustomerWindowTest, VehicleListSearchesAsTypedAndSaysWhenTheTextIsEmpty)
 {
     for (const QString& plate : {u"苏A11111"_s, u"苏B22222"_s}) {
         cl::Vehicle car = newVehicle(plate);
-        ASSERT_TRUE(vehicles().add(car, owner(u"张三"_s)).saved());
+        ASSERT_EQ(vehicles().add(car, owner(u"张三"_s)), cl::VehicleSave::Saved);
     }
     cl::Tfrm_cararchiveview list(context);
     list.show();

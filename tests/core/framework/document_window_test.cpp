@@ -348,7 +348,7 @@ TEST_P(DocumentEditorTest, PostedOrVoidedDocumentsAreReadOnly)
         bool refused = false;
         try {
             viewer->service().save(viewer->currentDocument(), cl::SaveKind::Draft);
-        } catch (const cl::DocumentRefused& e) {
+        } catch (const cl::Refusal& e) {
             refused = true;
             EXPECT_EQ(QString::fromUtf8(e.what()), u"此单已审核或作废，不能再修改"_s);
         }

@@ -69,7 +69,7 @@ protected:
     {
         for (const DocumentLine& line : stored.lines)
             if (line.number(QStringLiteral("quantity")) < Money())
-                throw DocumentRefused(QStringLiteral("库存处理失败！"));
+                throw Refusal(QStringLiteral("库存处理失败！"));
         work.db().execute(QStringLiteral("UPDATE sample_primary SET posted = '√' WHERE id = ?"), {stored.id});
     }
 };

@@ -6,6 +6,7 @@
 #include "main/core/goods/tfrm_externalgoodsedit.h"
 #include "main/core/goods/tfrm_lotgoodsedit.h"
 #include "tests/core/goods/goods_fixture.h"
+#include "tests/support/refusal_of.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -162,9 +163,9 @@ TEST_P(LotGoodsTest, TickedRowsBecomeGoodsEqualOnesAreSkippedAndVoidedOnesRestor
     fill();
     cl::LotGoodsService service(db(), *catalog);
     cl::LotGoodsResult result;
-    EXPECT_EQ(service.createGoods({}, result)->headline, u"请选择货品类型"_s);
+    EXPECT_EQ(cl::test::refusalOf([&] { result = service.createGoods({}); }), u"请选择货品类型"_s);
     cl::LotGoodsDefaults defaults{u"T1"_s, money("3"), money("25"), 1};
-    ASSERT_FALSE(service.createGoods(defaults, result));
+    ASSERT_EQ(cl::test::refusalOf([&] { result = service.createGoods(defaults); }), QString());
     EXPECT_EQ(result.createdIds, QStringList{u"HP1"_s});
     EXPECT_EQ(result.skipped, 2);
     EXPECT_EQ(result.restored, 1);
@@ -178,13 +179,14 @@ TEST_P(LotGoodsTest, TickedRowsBecomeGoodsEqualOnesAreSkippedAndVoidedOnesRestor
 
     // Nothing ticked any more after "清空"; a used row cannot be ticked again.
     service.clearTicks();
-    EXPECT_EQ(service.createGoods(defaults, result)->headline, u"请选择记录后再添加!"_s);
-    EXPECT_EQ(service.setTicked(u"HP1"_s, true)->headline, u"此货品已在使用中,不能再添加!"_s);
+    EXPECT_EQ(cl::test::refusalOf([&] { result = service.createGoods(defaults); }), u"请选择记录后再添加!"_s);
+    EXPECT_EQ(cl::test::refusalOf([&] { service.setTicked(u"HP1"_s, true); }),
+              u"此货品已在使用中,不能再添加!"_s);
     // "<<" deletes the new row and frees its library row.
-    EXPECT_FALSE(service.removeGoods(u"HP1"_s));
+    EXPECT_EQ(cl::test::refusalOf([&] { service.removeGoods(u"HP1"_s); }), QString());
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM goods WHERE goodsid = 'HP1'"_s), 0);
     EXPECT_EQ(count(u"SELECT chk_y FROM goods_py WHERE goodsid = 'HP1'"_s), 0);
-    EXPECT_FALSE(service.setTicked(u"HP1"_s, true));
+    EXPECT_EQ(cl::test::refusalOf([&] { service.setTicked(u"HP1"_s, true); }), QString());
 }
 
 TEST_P(LotGoodsTest, AFailedRunChangesNothingAndSaysSo)
@@ -196,7 +198,8 @@ TEST_P(LotGoodsTest, AFailedRunChangesNothingAndSaysSo)
     window.show();
     // Opening the window unticks the library: tick A to C again.
     for (const QString& id : {u"HP1"_s, u"HP2"_s, u"HP3"_s})
-        ASSERT_FALSE(cl::LotGoodsService(db(), *catalog).setTicked(id, true));
+        ASSERT_EQ(cl::test::refusalOf([&] { cl::LotGoodsService(db(), *catalog).setTicked(id, true); }),
+                  QString());
     window.typeBox()->setCode(u"T1"_s);
     addTicked(window);
     EXPECT_EQ(messages, QStringList{u"批量录入失败，没有添加任何货品"_s});

@@ -2,6 +2,7 @@
 
 #include "main/core/goods/goods_service.h"
 #include "tests/core/framework/form_fixture.h"
+#include "tests/support/refusal_of.h"
 
 namespace cl::test {
 
@@ -36,7 +37,7 @@ protected:
     QString addGoods(const QString& name, const QString& code = QStringLiteral("A-1"))
     {
         Goods g = newGoods(name, code);
-        EXPECT_FALSE(GoodsService(db(), *catalog).add(g));
+        EXPECT_EQ(cl::test::refusalOf([&] { GoodsService(db(), *catalog).add(g); }), QString());
         return g.id;
     }
     int count(const QString& sql, const QVariantList& params = {})

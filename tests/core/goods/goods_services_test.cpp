@@ -3,6 +3,7 @@
 #include "main/core/services/record_voiding.h"
 #include "main/core/services/rights_check.h"
 #include "tests/core/goods/goods_fixture.h"
+#include "tests/support/refusal_of.h"
 
 using namespace Qt::StringLiterals;
 
@@ -53,7 +54,7 @@ TEST_P(GoodsServiceTest, PostingsReadTheRowsMarginAndDecimalsOrTheDefaults)
     cl::Goods g = newGoods(u"机油滤芯"_s);
     g.profitMargin = money("25");
     g.digit = 1;
-    ASSERT_FALSE(GoodsService(db(), *catalog).add(g));
+    ASSERT_EQ(cl::test::refusalOf([&] { GoodsService(db(), *catalog).add(g); }), QString());
     struct Case {
         QString id;
         const char* cost;
@@ -75,7 +76,7 @@ TEST_P(GoodsServiceTest, PostingsReadTheRowsMarginAndDecimalsOrTheDefaults)
 TEST_P(GoodsServiceTest, AddedGoodsCarryInitialsOperatorAndJournalRow)
 {
     cl::Goods g = newGoods(u" 汽油滤清器 "_s);
-    ASSERT_FALSE(GoodsService(db(), *catalog).add(g));
+    ASSERT_EQ(cl::test::refusalOf([&] { GoodsService(db(), *catalog).add(g); }), QString());
     ASSERT_TRUE(g.id.startsWith(u"HP"_s));
     const cl::Goods stored = *GoodsService(db(), *catalog).load(g.id);
     EXPECT_EQ(stored.name, u"汽油滤清器"_s);
@@ -115,14 +116,8 @@ TEST_P(GoodsServiceTest, AddRefusesIncompleteRowsBadMarginsAndEqualArticlesVoide
         g.typeCode = c.typeCode;
         g.profitMargin = *Money::parse(c.margin);
         g.digit = c.digit;
-        const auto refusal = GoodsService(db(), *catalog).add(g);
-        const std::string label = (c.name + c.code + c.typeCode).toStdString();
-        if (c.headline.isEmpty()) {
-            EXPECT_FALSE(refusal) << label;
-        } else {
-            ASSERT_TRUE(refusal) << label;
-            EXPECT_EQ(refusal->headline, c.headline) << label;
-        }
+        EXPECT_EQ(cl::test::refusalOf([&] { GoodsService(db(), *catalog).add(g); }), c.headline)
+            << (c.name + c.code + c.typeCode).toStdString();
     }
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM goods"_s), 4);
     EXPECT_EQ(cl::findEqualGoods(db(), {u"T1"_s, u"火花塞"_s, u"C-1"_s, u"博世"_s, u"个"_s, u"10W"_s}),
@@ -139,13 +134,13 @@ TEST_P(GoodsServiceTest, ChangeMayMakeAnEqualArticleAndJournalsIt)
     cl::Goods g = *service.load(id);
     g.code = u"B-1"_s;
     g.salePrice = money("12.5");
-    EXPECT_FALSE(service.change(g));
+    EXPECT_EQ(cl::test::refusalOf([&] { service.change(g); }), QString());
     EXPECT_EQ(service.load(id)->code, u"B-1"_s);
     EXPECT_EQ(service.load(id)->salePrice, money("12.5"));
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM journal WHERE result = '修改' AND describes = '修改货品刹车片'"_s),
               1);
     db().execute(u"UPDATE goods SET defeasance = '√' WHERE goodsid = ?"_s, {id});
-    EXPECT_EQ(service.change(g)->headline, u"该货品已不存在或已被删除"_s);
+    EXPECT_EQ(cl::test::refusalOf([&] { service.change(g); }), u"该货品已不存在或已被删除"_s);
 }
 
 TEST_P(GoodsServiceTest, FailedSaveIsThrownJournalledAndLeavesNoRow)

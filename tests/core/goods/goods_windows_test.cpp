@@ -10,6 +10,7 @@
 #include "main/core/goods/tfrm_lotgoodsedit.h"
 #include "tests/core/goods/goods_fixture.h"
 #include "tests/support/accessibility_check.h"
+#include "tests/support/refusal_of.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -134,7 +135,7 @@ TEST_P(GoodsWindowTest, ListNarrowsByTypeAndAddNeedsAType)
     addGoods(u"机油滤芯"_s);
     cl::Goods sub = newGoods(u"空气滤芯"_s);
     sub.typeCode = u"T1_2"_s;
-    ASSERT_FALSE(cl::GoodsService(db(), *catalog).add(sub));
+    ASSERT_EQ(cl::test::refusalOf([&] { cl::GoodsService(db(), *catalog).add(sub); }), QString());
     notices.clear();
 
     cl::Tfrm_goodsview list(context);

@@ -1,7 +1,7 @@
 #include "common/program_clock.h"
 #include "main/core/purchases/purchase_service.h"
+#include "main/core/services/refusal.h"
 #include "main/core/services/rights_check.h"
-#include "main/core/services/save_refused.h"
 #include "tests/core/purchases/trade_fixture.h"
 
 #include <QThread>
@@ -12,9 +12,9 @@ using namespace Qt::StringLiterals;
 namespace {
 
 using cl::Document;
-using cl::DocumentRefused;
 using cl::Money;
 using cl::PurchaseService;
+using cl::Refusal;
 using cl::Remainder;
 using cl::SaveKind;
 
@@ -130,16 +130,16 @@ TEST_P(PurchaseServiceTest, ASecondVerificationIsRefusedAndChangesNothing)
     try {
         service->save(d, SaveKind::Post);
         FAIL() << "verified twice";
-    } catch (const DocumentRefused& refused) {
+    } catch (const Refusal& refused) {
         EXPECT_STREQ(refused.what(), "此单已经审核，不能再次审核！");
     }
     EXPECT_EQ(stockOfGoods(), u"10.000"_s);
     EXPECT_EQ(cashRows(verified.number), QStringList{u"2 50.00 采购单首次付款"_s});
     // Nor can it be changed or voided any more.
-    EXPECT_THROW(service->save(d, SaveKind::Draft), DocumentRefused);
+    EXPECT_THROW(service->save(d, SaveKind::Draft), Refusal);
     EXPECT_THROW(cl::RecordVoiding(db(), *catalog)
                      .voidRecord(u"p_stockreceive_edit"_s, PurchaseService::voidTarget(), d.id),
-                 cl::SaveRefused);
+                 cl::Refusal);
     EXPECT_EQ(header(d, u"defeasance"_s), QString());
 }
 
@@ -160,7 +160,7 @@ TEST_P(PurchaseServiceTest, TwoWorkstationsVerifyingTheSameDraftsPostEachOnce)
             try {
                 own.save(d, SaveKind::Post);
                 ++verified;
-            } catch (const DocumentRefused&) {
+            } catch (const Refusal&) {
                 ++refused;
             } catch (...) {
                 ++failed;
@@ -224,7 +224,7 @@ TEST_P(PurchaseServiceTest, SaveRefusesMissingFieldsAndUnknownTypesWithoutWritin
         try {
             service->save(d, SaveKind::Post);
             ADD_FAILURE() << "saved";
-        } catch (const DocumentRefused& refused) {
+        } catch (const Refusal& refused) {
             EXPECT_STREQ(refused.what(), c.refusal);
         }
     }

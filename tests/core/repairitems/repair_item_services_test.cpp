@@ -1,8 +1,8 @@
 #include "main/core/repairitems/item_group_service.h"
 #include "main/core/repairitems/repair_item_service.h"
 #include "main/core/repairitems/simple_catalogues.h"
+#include "main/core/services/refusal.h"
 #include "main/core/services/rights_check.h"
-#include "main/core/services/save_refused.h"
 #include "main/core/settings/car_types.h"
 #include "tests/core/repairitems/catalogue_fixture.h"
 
@@ -43,7 +43,7 @@ protected:
     {
         try {
             save();
-        } catch (const cl::SaveRefused& refused) {
+        } catch (const cl::Refusal& refused) {
             return QString::fromUtf8(refused.what()) + u"|"_s + refused.detail();
         }
         return u"saved"_s;

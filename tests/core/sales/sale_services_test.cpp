@@ -1,6 +1,6 @@
 #include "main/core/sales/sale_service.h"
 #include "main/core/services/record_voiding.h"
-#include "main/core/services/save_refused.h"
+#include "main/core/services/refusal.h"
 #include "tests/core/purchases/trade_fixture.h"
 
 using namespace Qt::StringLiterals;
@@ -9,8 +9,8 @@ namespace {
 
 using cl::Document;
 using cl::DocumentLine;
-using cl::DocumentRefused;
 using cl::Money;
+using cl::Refusal;
 using cl::Remainder;
 using cl::SaleService;
 using cl::SaveKind;
@@ -162,7 +162,7 @@ TEST_P(SaleServiceTest, TooLittleStockIsRefusedWhenTheShopForbidsItAlsoWhenTheBa
     try {
         service->save(draft, SaveKind::Post);
         FAIL() << "sold beyond stock";
-    } catch (const cl::SaveRefused& refused) {
+    } catch (const cl::Refusal& refused) {
         EXPECT_STREQ(refused.what(), "库存处理失败！");
         EXPECT_TRUE(refused.detail().startsWith(cl::kShortStockText)) << refused.detail().toStdString();
     }
@@ -183,14 +183,14 @@ TEST_P(SaleServiceTest, ASecondSettlementIsRefusedAndDeductsNothing)
     try {
         service->save(draft, SaveKind::Post);
         FAIL() << "settled twice";
-    } catch (const DocumentRefused& refused) {
+    } catch (const Refusal& refused) {
         EXPECT_STREQ(refused.what(), "此单已结算，不能再修改");
     }
     EXPECT_EQ(batch(u"KC1"_s, u"stocknumber"_s, 3), u"6.000"_s);
     EXPECT_EQ(cashRows(draft.number), QStringList{u"3 32.00 销售单首次付款"_s});
     EXPECT_THROW(
         cl::RecordVoiding(db(), *catalog).voidRecord(u"p_sale_edit"_s, SaleService::voidTarget(), draft.id),
-        cl::SaveRefused);
+        cl::Refusal);
     EXPECT_EQ(header(draft, u"defeasance"_s), QString());
 }
 
@@ -213,7 +213,7 @@ TEST_P(SaleServiceTest, SaveRefusesMissingFieldsAndUnknownTypes)
         try {
             service->save(d, SaveKind::Post);
             ADD_FAILURE() << "saved";
-        } catch (const DocumentRefused& refused) {
+        } catch (const Refusal& refused) {
             EXPECT_STREQ(refused.what(), c.refusal);
         }
     }
@@ -288,7 +288,7 @@ TEST_P(SaleServiceTest, ExternalGoodsAndChangedPricesAreRefusedWithoutTheSetting
         try {
             service->save(sale({c.line}, due, "0"), SaveKind::Post);
             EXPECT_TRUE(c.refusal.isEmpty()) << "settled";
-        } catch (const cl::SaveRefused& refused) {
+        } catch (const cl::Refusal& refused) {
             EXPECT_EQ(QString::fromUtf8(refused.what()), c.refusal);
             EXPECT_EQ(refused.detail(), c.detail);
             EXPECT_EQ(batch(u"KC1"_s, u"stocknumber"_s, 3), before);

@@ -44,7 +44,7 @@ TEST_P(CarTypesTest, ANewTypeGetsOnePriceRowPerLiveItemAndLosesThemOnDelete)
                   .filter(QRegularExpression(u"^XMC\\d+$"_s))
                   .size(),
               2);
-    EXPECT_THROW(types.add(u"轿车"_s), cl::CarTypeExists);
+    EXPECT_THROW(types.add(u"轿车"_s), cl::Refusal);
     EXPECT_EQ(db().scalar(u"SELECT COUNT(*) FROM cartype"_s).toInt(), 1);
 
     types.remove(id);

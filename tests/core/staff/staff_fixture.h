@@ -3,6 +3,7 @@
 #include "main/core/services/current_operator.h"
 #include "main/core/staff/employee_service.h"
 #include "tests/core/framework/form_fixture.h"
+#include "tests/support/refusal_of.h"
 
 namespace cl::test {
 
@@ -24,8 +25,11 @@ protected:
     QString addEmployee(const QString& name, const QString& code)
     {
         Employee e = newEmployee(name, code);
-        EXPECT_FALSE(
-            EmployeeService(db(), *catalog).add(e, QStringLiteral("secret1"), QStringLiteral("secret1")));
+        EXPECT_EQ(
+            cl::test::refusalOf([&] {
+                EmployeeService(db(), *catalog).add(e, QStringLiteral("secret1"), QStringLiteral("secret1"));
+            }),
+            QString());
         return e.id;
     }
     int count(const QString& sql, const QVariantList& params = {})

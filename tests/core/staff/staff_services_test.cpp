@@ -8,6 +8,7 @@
 #include "main/core/staff/journal_cleanup.h"
 #include "main/core/staff/rights_group_service.h"
 #include "tests/core/staff/staff_fixture.h"
+#include "tests/support/refusal_of.h"
 
 using namespace Qt::StringLiterals;
 
@@ -22,7 +23,9 @@ class EmployeeServiceTest : public cl::test::StaffTest {};
 TEST_P(EmployeeServiceTest, AddedEmployeeHasHashedPasswordAndJournalRow)
 {
     Employee e = newEmployee(u"张三"_s, u"001"_s);
-    EXPECT_FALSE(EmployeeService(db(), *catalog).add(e, u" secret1 "_s, u"secret1"_s));
+    EXPECT_EQ(
+        cl::test::refusalOf([&] { EmployeeService(db(), *catalog).add(e, u" secret1 "_s, u"secret1"_s); }),
+        QString());
     ASSERT_TRUE(e.id.startsWith(u"YG"_s));
     const QString stored = db().scalar(u"SELECT pwd FROM worker WHERE workerid = ?"_s, {e.id}).toString();
     EXPECT_NE(stored, u"secret1"_s);
@@ -53,10 +56,11 @@ TEST_P(EmployeeServiceTest, AddRefusalsInOrder)
     };
     for (const Case& c : cases) {
         Employee e = newEmployee(c.name, c.code);
-        const auto refusal = EmployeeService(db(), *catalog).add(e, c.password, c.confirmation);
+        const auto refusal = cl::test::refusalFrom(
+            [&] { EmployeeService(db(), *catalog).add(e, c.password, c.confirmation); });
         ASSERT_TRUE(refusal) << c.name.toStdString() << c.code.toStdString();
         EXPECT_EQ(refusal->headline, c.headline);
-        EXPECT_EQ(refusal->clearPasswords, c.clearPasswords);
+        EXPECT_EQ(refusal->retypePasswords, c.clearPasswords);
     }
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM worker"_s), 2);
 }
@@ -69,10 +73,10 @@ TEST_P(EmployeeServiceTest, ChangeKeepsPasswordAndRefusesTakenNamesAndAdministra
     EmployeeService service(db(), *catalog);
     Employee e = *service.load(id);
     e.name = u"李四"_s;
-    EXPECT_EQ(service.change(e)->headline, u"员工姓名已经存在"_s);
+    EXPECT_EQ(cl::test::refusalOf([&] { service.change(e); }), u"员工姓名已经存在"_s);
     e.name = u"张三丰"_s;
     e.birthday = QDate(1990, 5, 6);
-    EXPECT_FALSE(service.change(e));
+    EXPECT_EQ(cl::test::refusalOf([&] { service.change(e); }), QString());
     const Employee reread = *service.load(id);
     EXPECT_EQ(reread.name, u"张三丰"_s);
     EXPECT_EQ(reread.birthday, QDate(1990, 5, 6));
@@ -82,10 +86,10 @@ TEST_P(EmployeeServiceTest, ChangeKeepsPasswordAndRefusesTakenNamesAndAdministra
 
     Employee admin = *service.load(u"WK888"_s);
     admin.name = u"老板"_s;
-    EXPECT_EQ(service.change(admin)->headline, u"员工:管理员的姓名不能修改"_s);
+    EXPECT_EQ(cl::test::refusalOf([&] { service.change(admin); }), u"员工:管理员的姓名不能修改"_s);
     admin.name = u"管理员"_s;
     admin.rightsGroupId = RightsGroupService(db(), *catalog).addGroup(0);
-    EXPECT_EQ(service.change(admin)->headline, u"员工:管理员的权限组不能修改"_s);
+    EXPECT_EQ(cl::test::refusalOf([&] { service.change(admin); }), u"员工:管理员的权限组不能修改"_s);
 }
 
 TEST_P(EmployeeServiceTest, FailedWriteIsThrownRolledBackAndJournalled)
@@ -104,9 +108,8 @@ TEST_P(EmployeeServiceTest, VoidingRefusesAdministratorAndChecksTheRight)
 {
     const QString id = addEmployee(u"张三"_s, u"001"_s);
     EmployeeService service(db(), *catalog);
-    const auto refusal = service.voidEmployee(u"WK888"_s);
-    ASSERT_TRUE(refusal);
-    EXPECT_EQ(refusal->headline, u"对不起！员工:管理员是系统固有，不能被删除"_s);
+    EXPECT_EQ(cl::test::refusalOf([&] { service.voidEmployee(u"WK888"_s); }),
+              u"对不起！员工:管理员是系统固有，不能被删除"_s);
     EXPECT_EQ(db().scalar(u"SELECT defeasance FROM worker WHERE workerid = 'WK888'"_s).toString(), u""_s);
 
     // An operator in a group without rights is refused by the service itself.
@@ -115,9 +118,9 @@ TEST_P(EmployeeServiceTest, VoidingRefusesAdministratorAndChecksTheRight)
     cl::CurrentOperator::set({id, u"张三"_s});
     EXPECT_THROW(service.voidEmployee(id), cl::RightRefused);
     logInAsAdministrator();
-    EXPECT_FALSE(service.voidEmployee(id));
+    EXPECT_EQ(cl::test::refusalOf([&] { service.voidEmployee(id); }), QString());
     EXPECT_EQ(db().scalar(u"SELECT defeasance FROM worker WHERE workerid = ?"_s, {id}).toString(), u"√"_s);
-    EXPECT_EQ(service.voidEmployee(id)->headline, u"该员工已不存在或已被删除"_s);
+    EXPECT_EQ(cl::test::refusalOf([&] { service.voidEmployee(id); }), u"该员工已不存在或已被删除"_s);
 }
 
 CL_INSTANTIATE_FOR_BACKENDS(EmployeeServiceTest);
@@ -142,9 +145,10 @@ protected:
 TEST_P(RightsGroupServiceTest, AdministratorRightsCannotBeSaved)
 {
     RightsGroupService service(db(), *catalog);
-    const auto refusal = service.saveRights(1, {{u"p_worker_view"_s, false}});
-    ASSERT_TRUE(refusal);
-    EXPECT_EQ(refusal->headline, u"管理员权限不能修改"_s);
+    EXPECT_EQ(cl::test::refusalOf([&] {
+                  service.saveRights(1, {{u"p_worker_view"_s, false}});
+              }),
+              u"管理员权限不能修改"_s);
     EXPECT_EQ(count(u"SELECT p_worker_view FROM operatemanage WHERE rightsmanageid = 1"_s), 1);
 }
 
@@ -153,7 +157,10 @@ TEST_P(RightsGroupServiceTest, SavedRightsAreWhatTheCheckReads)
     RightsGroupService service(db(), *catalog);
     const int group = service.addGroup(0);
     EXPECT_FALSE(service.rightsOf(group).value(u"p_goods_view"_s, true));
-    EXPECT_FALSE(service.saveRights(group, {{u"p_goods_view"_s, true}, {u"p_goods_edit"_s, false}}));
+    EXPECT_EQ(cl::test::refusalOf([&] {
+                  service.saveRights(group, {{u"p_goods_view"_s, true}, {u"p_goods_edit"_s, false}});
+              }),
+              QString());
     const QString id = addEmployee(u"张三"_s, u"001"_s);
     db().execute(u"UPDATE worker SET rightsgroupid = ? WHERE workerid = ?"_s, {group, id});
     cl::RightsCheck check(db(), *catalog);
@@ -172,7 +179,10 @@ TEST_P(RightsGroupServiceTest, ColumnsWithoutAKnownGroupNeverShowAndKeepTheirVal
         for (const cl::RightsLeaf& leaf : branch.rights)
             EXPECT_TRUE(leaf.column != u"p_stray_view"_s && leaf.column != u"p_bare_view"_s);
     EXPECT_FALSE(service.rightsOf(group).contains(u"p_stray_view"_s));
-    EXPECT_FALSE(service.saveRights(group, {{u"p_stray_view"_s, false}, {u"p_bare_view"_s, false}}));
+    EXPECT_EQ(cl::test::refusalOf([&] {
+                  service.saveRights(group, {{u"p_stray_view"_s, false}, {u"p_bare_view"_s, false}});
+              }),
+              QString());
     EXPECT_EQ(
         count(u"SELECT p_stray_view + p_bare_view FROM operatemanage WHERE rightsmanageid = ?"_s, {group}),
         2);
@@ -191,13 +201,13 @@ TEST_P(RightsGroupServiceTest, GroupsAreAddedRenamedAndDeletedWithTheirRightsRow
                     u"AND operateid LIKE 'OPT%'"_s,
                     {child}),
               1);
-    EXPECT_FALSE(service.renameGroup(child, u" 前台 "_s));
+    EXPECT_EQ(cl::test::refusalOf([&] { service.renameGroup(child, u" 前台 "_s); }), QString());
     EXPECT_EQ(db().scalar(u"SELECT rightsgroup FROM rightsgroup WHERE id = ?"_s, {child}).toString(),
               u"前台"_s);
-    EXPECT_EQ(service.renameGroup(1, u"老板"_s)->headline, u"管理员不能修改"_s);
-    EXPECT_EQ(service.deleteGroup(1)->headline, u"管理员不能删除"_s);
+    EXPECT_EQ(cl::test::refusalOf([&] { service.renameGroup(1, u"老板"_s); }), u"管理员不能修改"_s);
+    EXPECT_EQ(cl::test::refusalOf([&] { service.deleteGroup(1); }), u"管理员不能删除"_s);
 
-    EXPECT_FALSE(service.deleteGroup(parent));
+    EXPECT_EQ(cl::test::refusalOf([&] { service.deleteGroup(parent); }), QString());
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM rightsgroup WHERE id IN (?, ?)"_s, {parent, child}), 0);
     EXPECT_EQ(count(u"SELECT COUNT(*) FROM operatemanage WHERE rightsmanageid IN (?, ?)"_s, {parent, child}),
               0);
@@ -266,15 +276,20 @@ TEST_P(NewOperatorTest, AnEmployeeOfANewGroupOpensExactlyTheCommandsOfHisRights)
 {
     RightsGroupService groups(db(), *catalog);
     const int group = groups.addGroup(0);
-    ASSERT_FALSE(groups.renameGroup(group, u"前台"_s));
-    ASSERT_FALSE(groups.saveRights(group, {{u"p_worker_view"_s, true}, {u"p_journal_view"_s, true}}));
+    ASSERT_EQ(cl::test::refusalOf([&] { groups.renameGroup(group, u"前台"_s); }), QString());
+    ASSERT_EQ(cl::test::refusalOf([&] {
+                  groups.saveRights(group, {{u"p_worker_view"_s, true}, {u"p_journal_view"_s, true}});
+              }),
+              QString());
     Employee clerk = newEmployee(u"王小红"_s, u"101"_s);
     clerk.rightsGroupId = group;
-    ASSERT_FALSE(EmployeeService(db(), *catalog).add(clerk, u"clerk-pass1"_s, u"clerk-pass1"_s));
+    ASSERT_EQ(cl::test::refusalOf(
+                  [&] { EmployeeService(db(), *catalog).add(clerk, u"clerk-pass1"_s, u"clerk-pass1"_s); }),
+              QString());
 
     cl::CurrentOperator::set({});
     cl::LoginService login(db(), u"hjxpq_rl"_s, [] { return QStringList{u"192.168.1.23"_s}; });
-    ASSERT_FALSE(login.logIn(u"王小红"_s, u"clerk-pass1"_s));
+    ASSERT_EQ(cl::test::refusalOf([&] { login.logIn(u"王小红"_s, u"clerk-pass1"_s); }), QString());
     ASSERT_EQ(cl::CurrentOperator::name(), u"王小红"_s);
 
     cl::RightsCheck rights(db(), *catalog);

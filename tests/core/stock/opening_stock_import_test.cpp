@@ -49,7 +49,7 @@ protected:
     {
         try {
             import(lines);
-        } catch (const cl::OpeningStockRefused& refused) {
+        } catch (const cl::Refusal& refused) {
             return QString::fromStdString(refused.what()) + u'|' + refused.detail();
         } catch (const cl::RightRefused& refused) {
             return QString::fromStdString(refused.what());

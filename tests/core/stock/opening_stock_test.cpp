@@ -27,7 +27,7 @@ protected:
     {
         try {
             action();
-        } catch (const cl::OpeningStockRefused& refused) {
+        } catch (const cl::Refusal& refused) {
             return QString::fromStdString(refused.what());
         } catch (const cl::RightRefused& refused) {
             return QString::fromStdString(refused.what());

@@ -193,7 +193,7 @@ TEST_P(StockWindowTest, TransferSavedAndPostedFromTheEditorMovesStockOnceAndLock
     cl::StockDocumentService service(db(), *catalog, cl::StockDocumentKind::Transfer);
     cl::Document document = stale.currentDocument();
     document.locked = false;
-    EXPECT_THROW(service.save(document, cl::SaveKind::Post), cl::DocumentRefused);
+    EXPECT_THROW(service.save(document, cl::SaveKind::Post), cl::Refusal);
     EXPECT_EQ(batch(u"KC1"_s, u"stocknumber"_s, 3), u"6.000"_s);
 
     cl::Tfrm_flittingview list(context);

@@ -1,6 +1,6 @@
 #include "main/core/services/lookup_table.h"
+#include "main/core/services/refusal.h"
 #include "main/core/services/rights_check.h"
-#include "main/core/services/save_refused.h"
 #include "main/core/suppliers/supplier_service.h"
 #include "tests/core/repairitems/catalogue_fixture.h"
 
@@ -26,7 +26,7 @@ protected:
     {
         try {
             save();
-        } catch (const cl::SaveRefused& refused) {
+        } catch (const cl::Refusal& refused) {
             return QString::fromUtf8(refused.what());
         }
         return u"saved"_s;

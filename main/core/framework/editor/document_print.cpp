@@ -11,7 +11,6 @@ void printDocument(const FormContext& context, const QString& templateFile,
                    const QList<PrintedColumn>& columns, const LineColumns& lineColumns,
                    const QList<DocumentLine>& lines, QHash<QString, QString> variables, QWidget* parent)
 {
-    if (!context.printPreview) return;
     ReportRowSet rows;
     for (const PrintedColumn& column : columns)
         rows.columns << column.title;

@@ -240,7 +240,7 @@ void DocumentWindow::removeCurrentLine()
 {
     const int row = view_->currentIndex().row();
     if (readOnly_ || row < 0) return;
-    if (context().ask && context().ask(u"确认要删除本条记录吗？"_s, this)) model_->removeLine(row);
+    if (context().ask(u"确认要删除本条记录吗？"_s, this)) model_->removeLine(row);
 }
 
 void DocumentWindow::setReadOnly(bool readOnly)
@@ -327,12 +327,6 @@ void DocumentWindow::showEvent(QShowEvent* event)
 {
     closed_ = false;
     EditWindow::showEvent(event);
-}
-
-void DocumentWindow::tellCurrentFailure()
-{
-    const FailureText failure = describeCurrentFailure();
-    if (context().tell) context().tell(failure.headline, failure.detail, this);
 }
 
 } // namespace cl

@@ -83,8 +83,6 @@ protected:
     // Marks the document changed; header fields of the usual kinds are watched already.
     void markModified();
     const DocumentDeclaration& declaration() const { return declared_; }
-    // Inside a catch: shows the failure at hand in the system message box.
-    void tellCurrentFailure();
 
 private:
     void buildLayout();

@@ -180,7 +180,7 @@ bool PickerWidget::eventFilter(QObject* watched, QEvent* event)
 
 void PickerWidget::tell(const QString& headline, const QString& detail)
 {
-    if (context_.tell) context_.tell(headline, detail, this);
+    context_.tell(headline, detail, this);
 }
 
 } // namespace cl

@@ -282,7 +282,7 @@ void Tfrm_exceltogrid::finishImport(const QString& headline, const QString& deta
 
 void Tfrm_exceltogrid::tell(const QString& headline, const QString& detail)
 {
-    if (context_.tell) context_.tell(headline, detail, this);
+    context_.tell(headline, detail, this);
 }
 
 } // namespace cl
