@@ -3,7 +3,6 @@
 #include "main/core/core_commands.h"
 #include "main/core/customers/customer_commands.h"
 #include "main/core/framework/guarded_application.h"
-#include "main/core/framework/standard_form_context.h"
 #include "main/core/goods/goods_commands.h"
 #include "main/core/login/tfrm_login.h"
 #include "main/core/mainwindow/tfrm_main.h"
@@ -15,10 +14,11 @@
 #include "main/core/staff/staff_commands.h"
 #include "main/core/stock/stock_commands.h"
 #include "main/core/suppliers/supplier_commands.h"
-#include "main/core/tdm.h"
 #include "main/core/windows/system_message_box.h"
 #include "main/core/windows/tfrm_wel.h"
 #include "main/core/windows/widget_startup_ui.h"
+#include "main/program/standard_form_context.h"
+#include "main/program/workstation.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -104,8 +104,8 @@ int main(int argc, char* argv[])
 
     cl::WidgetStartupUi ui;
     cl::ProcessStarter starter;
-    cl::Tdm dm(startup, ui, starter);
-    if (dm.start() != cl::StartupResult::Ready) return 1;
+    cl::Workstation workstation(startup, ui, starter);
+    if (workstation.start() != cl::StartupResult::Ready) return 1;
 
     // The welcome window stands on screen while the remaining windows are made.
     auto welcome = std::make_unique<cl::Tfrm_wel>();
@@ -113,7 +113,7 @@ int main(int argc, char* argv[])
         welcome->show();
         QApplication::processEvents();
     }
-    cl::Tfrm_login login(dm.login(), [](const QString& headline, const QString& detail) {
+    cl::Tfrm_login login(workstation.login(), [](const QString& headline, const QString& detail) {
         cl::SystemMessageBox::present(headline, detail);
     });
     welcome.reset();
@@ -123,7 +123,7 @@ int main(int argc, char* argv[])
         const QString password = cl::readPasswordLine(standardInput).value_or(QString());
         sinceLogin.start();
         try {
-            dm.login().logIn(parser.value(options.loginAs), password);
+            workstation.login().logIn(parser.value(options.loginAs), password);
         } catch (const cl::Refusal&) {
             return 2;
         }
@@ -135,14 +135,15 @@ int main(int argc, char* argv[])
         // Closing the login window without logging in ends the program.
         if (login.exec() != QDialog::Accepted) return 0;
     }
-    dm.announceLogin();
+    workstation.announceLogin();
 
     cl::CommandEnvironment environment;
-    environment.form = cl::standardFormContext(dm.db(), dm.catalog(), dm.listeners());
-    environment.login = &dm.login();
-    environment.programDir = dm.programDir();
+    environment.form =
+        cl::standardFormContext(workstation.db(), workstation.catalog(), workstation.listeners());
+    environment.login = &workstation.login();
+    environment.programDir = workstation.programDir();
     cl::MainWindowHooks hooks = cl::MainWindowHooks::standard();
-    hooks.announceDownline = [&dm] { dm.announceDownline(); };
+    hooks.announceDownline = [&workstation] { workstation.announceDownline(); };
     // Each subsystem makes the commands whose windows it has live.
     cl::CommandCatalogue commands = cl::CommandCatalogue::standard();
     cl::registerCoreCommands(commands);
@@ -157,7 +158,8 @@ int main(int argc, char* argv[])
     cl::registerPurchaseCommands(commands);
     cl::registerSaleCommands(commands);
     cl::Tfrm_main window(std::move(commands), environment,
-                         {dm.ini().commPort(), dm.ini().openCommPortAtStart()}, dm.serial(), hooks);
+                         {workstation.ini().commPort(), workstation.ini().openCommPortAtStart()},
+                         workstation.serial(), hooks);
     window.start();
     if (parser.isSet(options.loginAs)) {
         // Prints the milliseconds from the login to the main window on screen.

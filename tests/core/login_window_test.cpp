@@ -147,7 +147,7 @@ TEST_P(LoginWindowTest, DatabaseErrorWhileListingOperatorsIsShownNotThrown)
 
 TEST_P(LoginWindowTest, GivingUpRejectsTheWindow)
 {
-    window->findChild<QPushButton*>(u"btn2"_s)->click();
+    window->findChild<QPushButton*>(u"btn_giveup"_s)->click();
     EXPECT_EQ(window->result(), QDialog::Rejected);
     EXPECT_TRUE(cl::CurrentOperator::id().isEmpty());
 }

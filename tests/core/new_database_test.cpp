@@ -1,8 +1,8 @@
 #include "common/schema_catalog.h"
 #include "main/core/schema/column_descriptions.h"
 #include "main/core/schema/new_database.h"
+#include "main/core/schema/rights_catalogue.h"
 #include "main/core/security/password_hash.h"
-#include "main/core/staff/rights_catalogue.h"
 #include "tests/support/test_database.h"
 
 #include <QSqlRecord>

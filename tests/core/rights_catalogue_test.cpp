@@ -1,4 +1,4 @@
-#include "main/core/staff/rights_catalogue.h"
+#include "main/core/schema/rights_catalogue.h"
 
 #include <QRegularExpression>
 #include <QSet>

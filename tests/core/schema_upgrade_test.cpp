@@ -3,10 +3,10 @@
 #include "common/schema_catalog.h"
 #include "main/core/schema/column_descriptions.h"
 #include "main/core/schema/new_database.h"
+#include "main/core/schema/rights_catalogue.h"
 #include "main/core/schema/schema_builder.h"
 #include "main/core/schema/schema_upgrade.h"
 #include "main/core/schema/upgrade_steps.h"
-#include "main/core/staff/rights_catalogue.h"
 #include "tests/support/test_database.h"
 
 #include <QDir>

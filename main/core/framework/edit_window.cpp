@@ -19,14 +19,14 @@ EditWindow::EditWindow(FormContext context, QWidget* parent)
     , closeButton_(new QPushButton(u"关闭"_s))
     , statusBar_(new QStatusBar)
 {
-    fieldPanel_->setObjectName(u"pan3"_s);
+    fieldPanel_->setObjectName(u"pan_fields"_s);
     saveButton_->setObjectName(u"btn_1"_s);
     closeButton_->setObjectName(u"btncancel"_s);
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(4, 4, 4, 0);
     page->addWidget(fieldPanel_, 1);
     auto* buttonPanel = new QWidget;
-    buttonPanel->setObjectName(u"pan4"_s);
+    buttonPanel->setObjectName(u"pan_buttons"_s);
     buttonRow_ = new QHBoxLayout(buttonPanel);
     buttonRow_->addStretch(1);
     buttonRow_->addWidget(saveButton_);

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "main/core/framework/grid/cell_format.h"
-#include "main/core/framework/grid/column_condition.h"
 #include "main/core/framework/grid/list_row.h"
-#include "main/core/framework/grid/list_statement.h"
+#include "main/core/services/column_condition.h"
+#include "main/core/services/list_statement.h"
 #include "main/core/services/record_voiding.h"
 
 #include <QHash>

@@ -84,12 +84,12 @@ ListWindow::ListWindow(FormContext context, QWidget* parent)
     , statusBar_(new QStatusBar)
 {
     auto* searchPanel = new QWidget;
-    searchPanel->setObjectName(u"pan3"_s);
+    searchPanel->setObjectName(u"pan_search"_s);
     auto* panelRows = new QVBoxLayout(searchPanel);
     panelRows->setContentsMargins(0, 0, 0, 0);
     buttonRow_ = new QHBoxLayout;
     panelRows->addLayout(buttonRow_);
-    searchField_->setObjectName(u"cbb1"_s);
+    searchField_->setObjectName(u"cbb_search"_s);
     searchField_->setAccessibleName(u"查询字段"_s);
     searchField_->setMinimumWidth(120);
     searchValue_->setObjectName(u"edt_zhi"_s);
@@ -108,16 +108,16 @@ ListWindow::ListWindow(FormContext context, QWidget* parent)
         buttons_.insert(which, button);
         return button;
     };
-    QPushButton* find = addButton(ListButton::Search, u"btn5"_s, u"查询"_s);
-    QPushButton* add = addButton(ListButton::Add, u"btn1"_s, u"增加"_s);
-    QPushButton* change = addButton(ListButton::Change, u"btn2"_s, u"修改"_s);
-    QPushButton* remove = addButton(ListButton::Delete, u"btn3"_s, u"删除"_s);
+    QPushButton* find = addButton(ListButton::Search, u"btn_search"_s, u"查询"_s);
+    QPushButton* add = addButton(ListButton::Add, u"btn_add"_s, u"增加"_s);
+    QPushButton* change = addButton(ListButton::Change, u"btn_change"_s, u"修改"_s);
+    QPushButton* remove = addButton(ListButton::Delete, u"btn_delete"_s, u"删除"_s);
     QPushButton* view = addButton(ListButton::View, u"viewButton"_s, u"查看"_s);
     view->hide(); // offered by the lists that declare it
-    QPushButton* excel = addButton(ListButton::Excel, u"btn9"_s, u"Excel"_s);
+    QPushButton* excel = addButton(ListButton::Excel, u"btn_excel"_s, u"Excel"_s);
     buttonRow_->addWidget(makePrintMenuButton(searchPanel));
     auto* close = new QPushButton(u"关闭"_s);
-    close->setObjectName(u"btn4"_s);
+    close->setObjectName(u"btn_close"_s);
     buttonRow_->addWidget(close);
 
     auto* page = new QVBoxLayout(this);
@@ -154,7 +154,7 @@ void ListWindow::openList()
     if (!context_.opening.caption.isEmpty()) setWindowTitle(context_.opening.caption);
     for (auto it = buttons_.cbegin(); it != buttons_.cend(); ++it)
         it.value()->setVisible(declared_.shows(it.key()));
-    findChild<QToolButton*>(u"btn8"_s)->setVisible(declared_.shows(ListButton::Print));
+    findChild<QToolButton*>(u"btn_print"_s)->setVisible(declared_.shows(ListButton::Print));
     if (!declared_.reportTemplateName.isEmpty()) {
         QAction* print = findChild<QAction*>(u"print_report"_s);
         print->setEnabled(true);

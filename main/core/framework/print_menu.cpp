@@ -10,7 +10,7 @@ namespace cl {
 QToolButton* makePrintMenuButton(QWidget* parent)
 {
     auto* button = new QToolButton(parent);
-    button->setObjectName(u"btn8"_s);
+    button->setObjectName(u"btn_print"_s);
     button->setText(u"打印"_s);
     button->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(button);

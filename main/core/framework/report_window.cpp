@@ -59,9 +59,9 @@ ReportWindow::ReportWindow(FormContext context, QWidget* parent)
     page->addWidget(grid_, 1);
 
     saveButton()->hide();
-    find_->setObjectName(u"btn5"_s);
+    find_->setObjectName(u"btn_search"_s);
     auto* excel = new QPushButton(u"Excel"_s);
-    excel->setObjectName(u"btn9"_s);
+    excel->setObjectName(u"btn_excel"_s);
     const int beforeClose = buttonRow()->indexOf(closeButton());
     buttonRow()->insertWidget(beforeClose, find_);
     buttonRow()->insertWidget(beforeClose + 1, excel);

@@ -38,9 +38,9 @@ Tfrm_login::Tfrm_login(LoginService& login, Presenter present, QWidget* parent)
     form->addRow(u"密     码："_s, password_);
 
     auto* ok = new QPushButton(u"登录"_s, this);
-    ok->setObjectName(u"btn1"_s);
+    ok->setObjectName(u"btn_login"_s);
     auto* giveUp = new QPushButton(u"放弃"_s, this);
-    giveUp->setObjectName(u"btn2"_s);
+    giveUp->setObjectName(u"btn_giveup"_s);
     ok->setAutoDefault(false);
     giveUp->setAutoDefault(false);
     auto* buttons = new QHBoxLayout;

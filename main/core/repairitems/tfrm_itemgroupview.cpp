@@ -69,7 +69,7 @@ Tfrm_itemgroupview::Tfrm_itemgroupview(FormContext context, QWidget* parent)
     QPushButton* removeGroupButton = button(u"删除项目组合"_s, u"btn_deletegroup"_s);
     QPushButton* addLineButton = button(u"︾"_s, u"btn_addline"_s, u"加入组合"_s);
     QPushButton* removeLineButton = button(u"︽"_s, u"btn_removeline"_s, u"移出组合"_s);
-    QPushButton* close = button(u"关闭"_s, u"btn4"_s);
+    QPushButton* close = button(u"关闭"_s, u"btn_close"_s);
 
     auto* middle = new QVBoxLayout;
     middle->addStretch(1);
@@ -200,7 +200,7 @@ Tfrm_itemgroup_xd::Tfrm_itemgroup_xd(FormContext context, QWidget* parent)
 {
     setWindowTitle(u"组合项目查询"_s);
     QPushButton* choose = button(u"选定"_s, u"btn_choose"_s);
-    QPushButton* close = button(u"关闭"_s, u"btn4"_s);
+    QPushButton* close = button(u"关闭"_s, u"btn_close"_s);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(choose);

@@ -59,10 +59,10 @@ Tfrm_base::Tfrm_base(FormContext context, LookupTable table, QWidget* parent)
     auto* remove = new QPushButton(u"删除"_s);
     auto* save = new QPushButton(u"保存"_s);
     auto* close = new QPushButton(u"关闭"_s);
-    add->setObjectName(u"btn1"_s);
-    remove->setObjectName(u"btn3"_s);
+    add->setObjectName(u"btn_add"_s);
+    remove->setObjectName(u"btn_delete"_s);
     save->setObjectName(u"btnSave"_s);
-    close->setObjectName(u"btn4"_s);
+    close->setObjectName(u"btn_close"_s);
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {add, remove, save, close})
         buttons->addWidget(b);

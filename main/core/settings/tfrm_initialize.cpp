@@ -1,8 +1,8 @@
 #include "main/core/settings/tfrm_initialize.h"
 
 #include "main/core/services/current_operator.h"
-#include "main/core/services/database_initialisation.h"
 #include "main/core/services/failure_text.h"
+#include "main/core/settings/database_initialisation.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

@@ -1,6 +1,6 @@
 #include "main/core/staff/rights_tree.h"
 
-#include "main/core/staff/rights_catalogue.h"
+#include "main/core/schema/rights_catalogue.h"
 
 using namespace Qt::StringLiterals;
 

@@ -152,7 +152,7 @@ TEST_P(CashWindowTest, TheJournalFooterTellsMoneyInMoneyOutAndTheBalanceOfTheRow
     EXPECT_EQ(grid->footer()->accessibleName(), u"记录数：5　收入：110.00　支出：127.50　结余：-17.50"_s);
 
     // The figures follow the rows shown: a search for the purchases alone.
-    field<QComboBox>(journal, u"cbb1"_s)->setCurrentText(u"流水类型"_s);
+    field<QComboBox>(journal, u"cbb_search"_s)->setCurrentText(u"流水类型"_s);
     field<QLineEdit>(journal, u"edt_zhi"_s)->setText(u"采购"_s);
     journal.search();
     grid->ensureTotals();

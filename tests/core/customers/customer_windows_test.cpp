@@ -34,10 +34,6 @@ protected:
     {
         CustomerTest::SetUp();
         if (IsSkipped()) return;
-        context.ask = [this](const QString& question, QWidget*) {
-            questions << question;
-            return answer;
-        };
         context.runModal = [](QDialog&) { return int(QDialog::Accepted); };
     }
     template <typename T> static T* child(const QWidget& window, const QString& name)
@@ -68,8 +64,6 @@ protected:
         type(editor, u"edt_clientname"_s, ownerName);
     }
 
-    QStringList questions;
-    bool answer = true;
 };
 
 TEST_P(CustomerWindowTest, SearchesFindNamesByChineseOrInitialsInAnyCase)
@@ -93,10 +87,10 @@ TEST_P(CustomerWindowTest, SearchesFindNamesByChineseOrInitialsInAnyCase)
         picker.searchBox()->setText(c.text);
         EXPECT_EQ(column(picker.grid(), u"客户名称"_s), c.names);
         // The name field finds names by their initials too.
-        auto* field = child<QComboBox>(list, u"cbb1"_s);
+        auto* field = child<QComboBox>(list, u"cbb_search"_s);
         field->setCurrentIndex(field->findText(u"客户名称"_s));
         type(list, u"edt_zhi"_s, c.text);
-        QTest::mouseClick(child<QPushButton>(list, u"btn5"_s), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(list, u"btn_search"_s), Qt::LeftButton);
         EXPECT_EQ(column(list.grid(), u"客户名称"_s), c.names);
     }
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u", "_s).toStdString();
@@ -242,7 +236,7 @@ TEST_P(CustomerWindowTest, MenuCommandsOpenTheListsWithTheirCaptions)
     cl::Tfrm_clientview chooser(context, cl::Tfrm_clientview::Purpose::Select);
     chooser.show();
     EXPECT_EQ(chooser.windowTitle(), u"客户查询"_s);
-    EXPECT_FALSE(child<QPushButton>(chooser, u"btn1"_s)->isVisible());
+    EXPECT_FALSE(child<QPushButton>(chooser, u"btn_add"_s)->isVisible());
     EXPECT_TRUE(child<QPushButton>(chooser, u"btn_choose"_s)->isVisible());
 }
 

@@ -7,9 +7,9 @@
 #include "main/core/framework/grid/list_query.h"
 #include "main/core/framework/grid/paged_list_model.h"
 #include "main/core/framework/report_window.h"
-#include "main/core/framework/standard_form_context.h"
 #include "main/core/schema/reference_data.h"
 #include "main/core/services/current_operator.h"
+#include "main/program/standard_form_context.h"
 #include "tests/core/framework/form_fixture.h"
 #include "tests/core/framework/zip_member.h"
 
@@ -195,7 +195,7 @@ TEST_P(BackgroundWorkTest, ReportShowsOnlyTheResultOfItsLatestRun)
     addCash(u"C3"_s, u"0.20"_s, u"o'brien again"_s);
     FilteredCashReport report(context);
     report.show();
-    auto* find = report.findChild<QPushButton*>(u"btn5"_s);
+    auto* find = report.findChild<QPushButton*>(u"btn_search"_s);
     QSignalSpy shown(report.grid()->model(), &QAbstractItemModel::modelReset);
 
     report.remark = u"tyres"_s;
@@ -246,7 +246,7 @@ TEST_P(BackgroundWorkTest, ReportFailureIsToldAndTheQueryCanRunAgain)
     EXPECT_TRUE(messages.first().contains(u"cash_here"_s, Qt::CaseInsensitive))
         << messages.first().toStdString();
     EXPECT_EQ(report.grid()->model()->rowCount(), 0);
-    EXPECT_TRUE(report.findChild<QPushButton*>(u"btn5"_s)->isEnabled());
+    EXPECT_TRUE(report.findChild<QPushButton*>(u"btn_search"_s)->isEnabled());
 
     report.given = {};
     report.runQuery();

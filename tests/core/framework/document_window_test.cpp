@@ -85,7 +85,6 @@ protected:
     }
     QString only(const QString& sql) { return db().scalar(sql).toString(); }
 
-    QStringList questions;
     QList<Reply> answers;
 };
 

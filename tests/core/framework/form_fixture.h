@@ -1,10 +1,10 @@
 #pragma once
 
 #include "common/schema_catalog.h"
-#include "main/core/framework/standard_form_context.h"
 #include "main/core/schema/new_database.h"
 #include "main/core/schema/reference_data.h"
 #include "main/core/services/current_operator.h"
+#include "main/program/standard_form_context.h"
 #include "tests/support/test_database.h"
 
 #include <memory>
@@ -48,9 +48,10 @@ protected:
     std::unique_ptr<SchemaCatalog> catalog;
 };
 
-// A window test: the administrator is the current operator, the program's own form context
-// records the headlines of its messages instead of showing them, the notices that committed saves
-// tell go to `notices`, and windows listen on a registry of the test's own.
+// A window test: the administrator is the current operator, and the program's own form context
+// records instead of showing: message headlines go to `messages`, questions to `questions` (each
+// answered with `answer`), modal windows to `onModal` (none: rejected unseen), the notices that
+// committed saves tell to `notices`; windows listen on a registry of the test's own.
 class FormWindowTest : public FormDatabaseTest {
 protected:
     void SetUp() override
@@ -61,6 +62,11 @@ protected:
         context = standardFormContext(db(), *catalog, listeners);
         db().setNoticeSink([this](const QString& notice) { notices << notice; });
         context.tell = [this](const QString& headline, const QString&, QWidget*) { messages << headline; };
+        context.ask = [this](const QString& question, QWidget*) {
+            questions << question;
+            return answer;
+        };
+        context.runModal = [this](QDialog& window) { return onModal ? onModal(window) : int(QDialog::Rejected); };
     }
     void TearDown() override
     {
@@ -75,6 +81,9 @@ protected:
     NoticeRegistry listeners;
     FormContext context;
     QStringList messages;
+    QStringList questions;
+    bool answer = true;
+    std::function<int(QDialog&)> onModal;
     QStringList notices; // told by committed units of work, in order
 };
 

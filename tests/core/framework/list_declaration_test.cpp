@@ -3,12 +3,12 @@
 #include "main/core/framework/grid/paged_list_model.h"
 #include "main/core/framework/grid/ruled_table_view.h"
 #include "main/core/framework/list_window.h"
-#include "main/core/framework/standard_form_context.h"
 #include "main/core/printing/report_data.h"
 #include "main/core/schema/reference_data.h"
 #include "main/core/services/current_operator.h"
 #include "main/core/services/failure_text.h"
 #include "main/core/services/record_voiding.h"
+#include "main/program/standard_form_context.h"
 #include "tests/core/framework/form_fixture.h"
 #include "tests/support/accessibility_check.h"
 
@@ -89,10 +89,6 @@ protected:
         FormWindowTest::SetUp();
         if (IsSkipped()) return;
         context.opening = {u"p_base_edit"_s, u"金额流水"_s, 0};
-        context.ask = [this](const QString& question, QWidget*) {
-            questions << question;
-            return answer;
-        };
         context.runModal = [this](QDialog& window) {
             modes << static_cast<cl::EditWindow&>(window).mode();
             if (duringEditor) duringEditor();
@@ -127,12 +123,10 @@ protected:
         return db().scalar(u"SELECT defeasance FROM CashWater WHERE CashWaterid = ?"_s, {id}).toString();
     }
 
-    QStringList questions;
     QList<cl::EditWindow::Mode> modes;
     std::function<void()> duringEditor;
     QList<std::pair<QString, cl::ReportData>> printed;
     QList<std::pair<QString, cl::ReportData>> designed;
-    bool answer = true;
     const QDate today = QDate::currentDate();
     const QDate lastMonth = QDate(today.year(), today.month(), 1).addDays(-1);
 };
@@ -149,14 +143,14 @@ TEST_P(ListDeclarationTest, DeclarationShapesTheStatementTheGridAndThePanel)
     cl::PagedListModel* model = list.grid()->model();
     EXPECT_TRUE(list.grid()->view()->isColumnHidden(model->columnIndex(u"操作员"_s)));
     EXPECT_FALSE(list.grid()->view()->isColumnHidden(model->columnIndex(u"备注"_s)));
-    EXPECT_EQ(list.findChild<QComboBox*>(u"cbb1"_s)->currentText(), u"备注"_s);
+    EXPECT_EQ(list.findChild<QComboBox*>(u"cbb_search"_s)->currentText(), u"备注"_s);
     // Declared formats: three decimals in the cells and the footer, the date without its time.
     EXPECT_EQ(model->index(0, model->columnIndex(u"金额"_s)).data().toString(), u"1.000"_s);
     list.grid()->ensureTotals();
     EXPECT_EQ(list.grid()->footer()->textOf(model->columnIndex(u"金额"_s)), u"1.000"_s);
     EXPECT_EQ(model->index(0, model->columnIndex(u"日期"_s)).data().toString(),
               today.toString(u"yyyy-MM-dd"_s));
-    EXPECT_TRUE(list.findChild<QToolButton*>(u"btn8"_s)->isHidden());
+    EXPECT_TRUE(list.findChild<QToolButton*>(u"btn_print"_s)->isHidden());
     EXPECT_FALSE(list.button(cl::ListButton::View)->isHidden());
     EXPECT_FALSE(list.button(cl::ListButton::Add)->isHidden());
     auto* from = list.findChild<QDateEdit*>(u"fromDate"_s);

@@ -4,10 +4,10 @@
 #include "main/core/framework/grid/ruled_table_view.h"
 #include "main/core/framework/list_window.h"
 #include "main/core/framework/report_window.h"
-#include "main/core/framework/standard_form_context.h"
 #include "main/core/printing/report_data.h"
 #include "main/core/schema/reference_data.h"
 #include "main/core/services/current_operator.h"
+#include "main/program/standard_form_context.h"
 #include "tests/core/framework/form_fixture.h"
 #include "tests/core/framework/zip_member.h"
 #include "tests/support/accessibility_check.h"
@@ -125,15 +125,15 @@ TEST_P(ListWindowTest, ShowsLiveRowsWithFooterAndSearchPanel)
     EXPECT_GT(dateWidth, list.grid()->view()->fontMetrics().horizontalAdvance(
                              list.grid()->model()->index(0, date).data().toString()));
 
-    auto* fields = list.findChild<QComboBox*>(u"cbb1"_s);
+    auto* fields = list.findChild<QComboBox*>(u"cbb_search"_s);
     QStringList offered;
     for (int i = 0; i < fields->count(); ++i)
         offered << fields->itemText(i).toLower();
     EXPECT_EQ(offered, (QStringList{u"流水类型"_s, u"金额"_s, u"流水单号"_s, u"结算方式"_s, u"日期"_s,
                                     u"操作员"_s, u"备注"_s}));
-    for (const QString& name : {u"btn1"_s, u"btn2"_s, u"btn3"_s, u"btn4"_s, u"btn5"_s, u"btn9"_s})
+    for (const QString& name : {u"btn_add"_s, u"btn_change"_s, u"btn_delete"_s, u"btn_close"_s, u"btn_search"_s, u"btn_excel"_s})
         EXPECT_NE(button(list, name), nullptr) << name.toStdString();
-    const QList<QAction*> printing = list.findChild<QToolButton*>(u"btn8"_s)->menu()->actions();
+    const QList<QAction*> printing = list.findChild<QToolButton*>(u"btn_print"_s)->menu()->actions();
     ASSERT_EQ(printing.size(), 2);
     for (QAction* action : printing) {
         EXPECT_FALSE(action->isEnabled());
@@ -149,7 +149,7 @@ TEST_P(ListWindowTest, EnterInTheValueBoxSearchesWithTheValueBound)
     list.show();
     list.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
-    list.findChild<QComboBox*>(u"cbb1"_s)->setCurrentText(u"备注"_s);
+    list.findChild<QComboBox*>(u"cbb_search"_s)->setCurrentText(u"备注"_s);
     auto* value = list.findChild<QLineEdit*>(u"edt_zhi"_s);
     value->setFocus();
     QTest::keyClicks(value, u" O'BRIEN "_s);
@@ -168,7 +168,7 @@ TEST_P(ListWindowTest, EditCommandsRunOnlyWithTheEditRight)
     CashList list(context);
     list.openList();
     cl::CurrentOperator::set({u"NOBODY"_s, u"无权限"_s});
-    for (const QString& name : {u"btn1"_s, u"btn2"_s, u"btn3"_s})
+    for (const QString& name : {u"btn_add"_s, u"btn_change"_s, u"btn_delete"_s})
         QTest::mouseClick(button(list, name), Qt::LeftButton);
     EXPECT_EQ(messages, (QStringList{kNoEditRight, kNoEditRight, kNoEditRight}));
     EXPECT_FALSE(list.allowed());
@@ -176,7 +176,7 @@ TEST_P(ListWindowTest, EditCommandsRunOnlyWithTheEditRight)
 
     messages.clear();
     logInAsAdministrator();
-    QTest::mouseClick(button(list, u"btn2"_s), Qt::LeftButton);
+    QTest::mouseClick(button(list, u"btn_change"_s), Qt::LeftButton);
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_TRUE(list.allowed());
     EXPECT_EQ(list.changes, 1);
@@ -189,23 +189,23 @@ TEST_P(ListWindowTest, ExcelNeedsTheRightAndRowsAndWritesEveryRow)
     CashList list(context);
     list.openList();
     cl::CurrentOperator::set({u"NOBODY"_s, u"无权限"_s});
-    QTest::mouseClick(button(list, u"btn9"_s), Qt::LeftButton);
+    QTest::mouseClick(button(list, u"btn_excel"_s), Qt::LeftButton);
     EXPECT_EQ(messages, QStringList{kNoExcelRight});
     EXPECT_EQ(fileQuestions, 0);
 
     messages.clear();
     logInAsAdministrator();
-    list.findChild<QComboBox*>(u"cbb1"_s)->setCurrentText(u"备注"_s);
+    list.findChild<QComboBox*>(u"cbb_search"_s)->setCurrentText(u"备注"_s);
     list.findChild<QLineEdit*>(u"edt_zhi"_s)->setText(u"no such remark"_s);
     list.search();
-    QTest::mouseClick(button(list, u"btn9"_s), Qt::LeftButton);
+    QTest::mouseClick(button(list, u"btn_excel"_s), Qt::LeftButton);
     EXPECT_EQ(fileQuestions, 0); // an empty list exports nothing
     EXPECT_TRUE(messages.isEmpty());
     EXPECT_FALSE(QFile::exists(dir.filePath(u"cash.xlsx"_s)));
 
     list.findChild<QLineEdit*>(u"edt_zhi"_s)->clear();
     list.search();
-    QTest::mouseClick(button(list, u"btn9"_s), Qt::LeftButton);
+    QTest::mouseClick(button(list, u"btn_excel"_s), Qt::LeftButton);
     EXPECT_EQ(fileQuestions, 1);
     // A worker writes the file; the status bar tells once it is complete.
     auto* status = list.findChild<QStatusBar*>();
@@ -362,16 +362,16 @@ TEST_P(ListWindowTest, ReportWindowQueriesIntoItsGridAndGuardsExcel)
     EXPECT_FALSE(report.saveButton()->isVisible());
     const QStringList unnamed = cl::test::unnamedControls(report);
     EXPECT_TRUE(unnamed.isEmpty()) << unnamed.join(u", "_s).toStdString();
-    for (QAction* action : report.findChild<QToolButton*>(u"btn8"_s)->menu()->actions())
+    for (QAction* action : report.findChild<QToolButton*>(u"btn_print"_s)->menu()->actions())
         EXPECT_FALSE(action->isEnabled());
-    QTest::mouseClick(button(report, u"btn5"_s), Qt::LeftButton);
+    QTest::mouseClick(button(report, u"btn_search"_s), Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !report.isQueryRunning(); }, 20000));
     EXPECT_EQ(report.grid()->model()->rowCount(), 3);
     report.grid()->ensureTotals();
     EXPECT_EQ(report.grid()->footer()->textOf(report.grid()->model()->columnIndex(u"金额"_s)), u"12.65"_s);
 
     cl::CurrentOperator::set({u"NOBODY"_s, u"无权限"_s});
-    QTest::mouseClick(button(report, u"btn9"_s), Qt::LeftButton);
+    QTest::mouseClick(button(report, u"btn_excel"_s), Qt::LeftButton);
     EXPECT_EQ(messages, QStringList{kNoExcelRight});
     EXPECT_EQ(fileQuestions, 0);
 }
@@ -399,7 +399,7 @@ TEST_P(ListWindowTest, ReportWindowPrintsItsRowsAndDatesWithTheFormItNames)
     print->trigger();
     EXPECT_TRUE(printed.isEmpty()); // nothing queried yet: nothing to print
 
-    QTest::mouseClick(button(report, u"btn5"_s), Qt::LeftButton);
+    QTest::mouseClick(button(report, u"btn_search"_s), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !report.isQueryRunning(); }, 20000));
     print->trigger();
     ASSERT_EQ(printed.size(), 1);

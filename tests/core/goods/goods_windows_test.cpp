@@ -31,7 +31,6 @@ protected:
         GoodsTest::SetUp();
         if (IsSkipped()) return;
         context.opening = {u"p_goods_edit"_s, {}, 0};
-        context.ask = [](const QString&, QWidget*) { return true; };
         context.runModal = [this](QDialog& window) {
             if (duringEditor) return duringEditor(static_cast<Tfrm_goodsedit&>(window));
             return int(QDialog::Rejected);

@@ -1,5 +1,5 @@
 #include "main/core/mainwindow/command_catalogue.h"
-#include "main/core/staff/rights_catalogue.h"
+#include "main/core/schema/rights_catalogue.h"
 
 #include <QSet>
 #include <gtest/gtest.h>

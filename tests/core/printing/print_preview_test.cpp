@@ -1,7 +1,7 @@
-#include "main/core/printing/preview/report_page_view.h"
-#include "main/core/printing/preview/tfrm_print.h"
-#include "main/core/printing/preview/zoom_text.h"
 #include "main/core/printing/report_renderer.h"
+#include "main/core/windows/preview/report_page_view.h"
+#include "main/core/windows/preview/tfrm_print.h"
+#include "main/core/windows/preview/zoom_text.h"
 #include "tests/core/printing/report_fixture.h"
 #include "tests/support/accessibility_check.h"
 

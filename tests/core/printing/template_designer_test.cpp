@@ -1,5 +1,5 @@
-#include "main/core/printing/preview/report_page_view.h"
-#include "main/core/printing/preview/tfrm_design.h"
+#include "main/core/windows/preview/report_page_view.h"
+#include "main/core/windows/preview/tfrm_design.h"
 #include "tests/core/printing/report_fixture.h"
 #include "tests/support/accessibility_check.h"
 

@@ -38,13 +38,6 @@ protected:
     {
         TradeTest::SetUp();
         if (IsSkipped()) return;
-        context.ask = [this](const QString& question, QWidget*) {
-            questions << question;
-            return true;
-        };
-        context.runModal = [this](QDialog& window) {
-            return onModal ? onModal(window) : int(QDialog::Rejected);
-        };
         context.opening = {u"p_stockreceive_edit"_s, u"采购入库"_s, 0};
         addGoods(u"HP1"_s, u"机油"_s);
         db().execute(u"UPDATE goods SET lasttimebuyprice = 6.5, storage = '二号库' WHERE goodsid = 'HP1'"_s);
@@ -86,8 +79,6 @@ protected:
             .toString();
     }
 
-    std::function<int(QDialog&)> onModal;
-    QStringList questions;
 };
 
 TEST_P(PurchaseWindowTest, QuantityDialogPresetsPriceAndLocationAndStoresTheDefaultLocation)

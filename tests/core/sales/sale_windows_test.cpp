@@ -36,13 +36,6 @@ protected:
     {
         TradeTest::SetUp();
         if (IsSkipped()) return;
-        context.ask = [this](const QString& question, QWidget*) {
-            questions << question;
-            return true;
-        };
-        context.runModal = [this](QDialog& window) {
-            return onModal ? onModal(window) : int(QDialog::Rejected);
-        };
         context.isGranted = [](const QString& key) { return key != u"p_modsaleprice_edit"_s; };
         context.opening = {u"p_sale_edit"_s, u"配件零售"_s, 0};
         addGoods(u"HP1"_s, u"机油"_s);
@@ -88,8 +81,6 @@ protected:
         };
     }
 
-    std::function<int(QDialog&)> onModal;
-    QStringList questions;
 };
 
 TEST_P(SaleWindowTest, LinesNeedAClerkKeepTheBatchPriceAndAreRefusedBeyondStock)
@@ -184,7 +175,7 @@ TEST_P(SaleWindowTest, TheListOpensOnTheLastTenDaysAndItsSearchGoesOverAllDates)
     EXPECT_EQ(shown(), (QStringList{u"XSD-XSDZ3"_s, u"XSD-XSDZ2"_s}));
     list.search();
     EXPECT_EQ(shown(), (QStringList{u"XSD-XSDZ3"_s, u"XSD-XSDZ2"_s, u"XSD-XSDZ1"_s}));
-    list.findChild<QComboBox*>(u"cbb1"_s)->setCurrentText(u"单号"_s);
+    list.findChild<QComboBox*>(u"cbb_search"_s)->setCurrentText(u"单号"_s);
     list.findChild<QLineEdit*>(u"edt_zhi"_s)->setText(u"DZ1"_s);
     list.search();
     EXPECT_EQ(shown(), QStringList{u"XSD-XSDZ1"_s});

@@ -1,5 +1,5 @@
-#include "main/core/services/database_initialisation.h"
 #include "main/core/services/rights_check.h"
+#include "main/core/settings/database_initialisation.h"
 #include "main/core/settings/tfrm_initialize.h"
 #include "tests/core/settings/settings_fixture.h"
 #include "tests/support/accessibility_check.h"

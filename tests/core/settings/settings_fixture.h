@@ -7,20 +7,9 @@
 
 namespace cl::test {
 
-// A settings window test: questions are answered by `answer` and recorded, modal windows are
-// recorded instead of shown, LAN notices are recorded.
+// A settings window test: a window test with a way to log in without rights.
 class SettingsWindowTest : public FormWindowTest {
 protected:
-    void SetUp() override
-    {
-        FormWindowTest::SetUp();
-        if (IsSkipped()) return;
-        context.ask = [this](const QString& question, QWidget*) {
-            questions << question;
-            return answer;
-        };
-        context.runModal = [](QDialog&) { return int(QDialog::Rejected); };
-    }
     // An operator whose rights group has no rights row: every rights key is refused.
     void logInWithoutRights()
     {
@@ -36,9 +25,6 @@ protected:
             values << query.value(0).toString();
         return values;
     }
-
-    QStringList questions;
-    bool answer = true;
 };
 
 } // namespace cl::test

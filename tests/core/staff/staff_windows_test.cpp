@@ -30,10 +30,6 @@ protected:
         StaffTest::SetUp();
         if (IsSkipped()) return;
         context.opening = {u"p_worker_edit"_s, {}, 0};
-        context.ask = [this](const QString& question, QWidget*) {
-            questions << question;
-            return true;
-        };
         context.runModal = [this](QDialog& window) {
             if (duringEditor) duringEditor(static_cast<Tfrm_workeredit&>(window));
             return int(QDialog::Accepted);
@@ -65,7 +61,6 @@ protected:
         return found.isEmpty() ? nullptr : found.first();
     }
 
-    QStringList questions;
     std::function<void(Tfrm_workeredit&)> duringEditor;
 };
 
@@ -232,7 +227,7 @@ TEST_P(StaffWindowTest, JournalDeleteRemovesTheWholeRangeAndShowsItsOwnEntry)
     EXPECT_FALSE(journal.button(cl::ListButton::Change)->isVisible());
 
     // A search that shows one row still deletes the whole range.
-    child<QComboBox>(journal, u"cbb1"_s)->setCurrentText(u"明细"_s);
+    child<QComboBox>(journal, u"cbb_search"_s)->setCurrentText(u"明细"_s);
     type(journal, u"edt_zhi"_s, u"today"_s);
     journal.search();
     EXPECT_EQ(journal.grid()->model()->rowCount(), 1);

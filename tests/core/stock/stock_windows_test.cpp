@@ -46,9 +46,6 @@ protected:
         StockTest::SetUp();
         if (IsSkipped()) return;
         context.ask = [](const QString&, QWidget*) { return true; };
-        context.runModal = [this](QDialog& window) {
-            return onModal ? onModal(window) : int(QDialog::Rejected);
-        };
         addGoods(u"HP1"_s, u"机油"_s);
         for (const QString& storage : {u"一号库"_s, u"二号库"_s})
             db().execute(u"INSERT INTO base (id, storage) VALUES (?, ?)"_s, {u"B"_s + storage, storage});
@@ -83,7 +80,6 @@ protected:
         box->setText(text);
     }
 
-    std::function<int(QDialog&)> onModal;
 };
 
 TEST_P(StockWindowTest, StockViewHidesEmptyBatchesWhenTheShopSaysSoAndListsLowStock)

@@ -153,7 +153,7 @@ TEST_P(SupplierWindowTest, PickerAndListFindLiveSuppliersByNameOrInitials)
         EXPECT_EQ(names(*picker.grid()), c.names);
         // The list's name field finds them the same way.
         type(list, u"edt_zhi"_s, c.text);
-        QTest::mouseClick(list.findChild<QPushButton*>(u"btn5"_s), Qt::LeftButton);
+        QTest::mouseClick(list.findChild<QPushButton*>(u"btn_search"_s), Qt::LeftButton);
         EXPECT_EQ(names(*list.grid()), c.names);
     }
 }

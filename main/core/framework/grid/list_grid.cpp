@@ -23,7 +23,7 @@ ListGrid::ListGrid(Database& db, QWidget* parent)
     , footer_(new ListFooter(view_, this))
     , totalsJob_(new JobSlot(this))
 {
-    setObjectName(u"pan4"_s);
+    setObjectName(u"pan_grid"_s);
     view_->setObjectName(u"cxgrdtab1"_s);
     view_->setAccessibleName(u"记录列表"_s);
     view_->setModel(model_);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "main/core/framework/grid/cell_format.h"
-#include "main/core/framework/grid/list_statement.h"
+#include "main/core/services/list_statement.h"
 
 #include <QHash>
 #include <QWidget>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "common/schema_catalog.h"
-#include "main/core/framework/grid/column_condition.h"
-#include "main/core/framework/grid/list_statement.h"
+#include "main/core/services/column_condition.h"
+#include "main/core/services/list_statement.h"
 
 #include <QDate>
 

@@ -2,7 +2,7 @@
 
 #include "main/core/framework/grid/cell_format.h"
 #include "main/core/framework/grid/list_row.h"
-#include "main/core/framework/grid/list_statement.h"
+#include "main/core/services/list_statement.h"
 
 #include <QAbstractTableModel>
 #include <QCache>

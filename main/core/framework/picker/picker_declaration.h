@@ -1,7 +1,7 @@
 #pragma once
 
-#include "main/core/framework/grid/column_condition.h"
 #include "main/core/framework/list_declaration.h"
+#include "main/core/services/column_condition.h"
 #include "main/core/services/type_nodes.h"
 
 #include <optional>

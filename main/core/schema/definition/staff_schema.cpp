@@ -1,5 +1,5 @@
 #include "main/core/schema/definition/schema_parts.h"
-#include "main/core/staff/rights_catalogue.h"
+#include "main/core/schema/rights_catalogue.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,4 +1,4 @@
-#include "main/core/tdm.h"
+#include "main/program/workstation.h"
 
 #include "main/core/services/machine_info.h"
 #include "main/core/version.h"
@@ -12,33 +12,33 @@ using namespace Qt::StringLiterals;
 
 namespace cl {
 
-Tdm::Tdm(StartupOptions options, StartupUi& ui, ProgramStarter& starter, QObject* parent)
+Workstation::Workstation(StartupOptions options, StartupUi& ui, ProgramStarter& starter, QObject* parent)
     : QObject(parent)
     , options_(options)
     , sequence_(std::move(options), ui, starter)
 {
-    connect(&updateCheck_, &UpdateCheck::newerVersionAvailable, this, &Tdm::offerUpdate);
+    connect(&updateCheck_, &UpdateCheck::newerVersionAvailable, this, &Workstation::offerUpdate);
 }
 
-void Tdm::announceLogin()
+void Workstation::announceLogin()
 {
     announce(QString(notice::kMyOnline));
     watchdog_->arm();
 }
 
-void Tdm::announceDownline()
+void Workstation::announceDownline()
 {
     announce(QString(notice::kMyDownline));
 }
 
-void Tdm::announce(const QString& notice)
+void Workstation::announce(const QString& notice)
 {
     // A computer without an address is on no network: there is nobody to tell.
     if (!localAddresses().isEmpty()) notices_->send(notice);
 }
 
 // Leaving the program is done by the main window when it closes (see leaveProgram).
-Tdm::~Tdm()
+Workstation::~Workstation()
 {
     // A background job still saving would tell its notices to a data module that is gone.
     QThreadPool::globalInstance()->waitForDone();
@@ -46,7 +46,7 @@ Tdm::~Tdm()
     if (db_) db_->refreshPlannerStatistics();
 }
 
-ConnectionWatchdog::Hooks Tdm::watchdogHooks()
+ConnectionWatchdog::Hooks Workstation::watchdogHooks()
 {
     ConnectionWatchdog::Hooks hooks;
     hooks.askQuit = [](const QString& question) {
@@ -61,7 +61,7 @@ ConnectionWatchdog::Hooks Tdm::watchdogHooks()
     return hooks;
 }
 
-StartupResult Tdm::start()
+StartupResult Workstation::start()
 {
     const StartupResult result = sequence_.run();
     if (result != StartupResult::Ready) return result;
@@ -79,7 +79,7 @@ StartupResult Tdm::start()
     return result;
 }
 
-void Tdm::offerUpdate(const UpdateInfo& info)
+void Workstation::offerUpdate(const UpdateInfo& info)
 {
     QString text = u"发现新版本 %1（当前版本 %2）。"_s.arg(info.version).arg(kProgramVersion);
     if (!info.notes.isEmpty()) text += u"\n"_s + info.notes;

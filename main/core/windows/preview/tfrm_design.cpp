@@ -1,8 +1,8 @@
-#include "main/core/printing/preview/tfrm_design.h"
+#include "main/core/windows/preview/tfrm_design.h"
 
-#include "main/core/printing/preview/report_page_view.h"
 #include "main/core/printing/report_renderer.h"
 #include "main/core/printing/report_template.h"
+#include "main/core/windows/preview/report_page_view.h"
 
 #include <QFile>
 #include <QFileInfo>

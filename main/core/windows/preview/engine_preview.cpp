@@ -1,4 +1,4 @@
-#include "main/core/printing/preview/engine_preview.h"
+#include "main/core/windows/preview/engine_preview.h"
 
 #include "main/core/printing/prepared_report.h"
 

@@ -5,13 +5,13 @@
 
 #include "common/notice_registry.h"
 #include "main/core/framework/form_context.h"
-#include "main/core/printing/preview/engine_preview.h"
-#include "main/core/printing/preview/tfrm_design.h"
-#include "main/core/printing/preview/tfrm_print.h"
 #include "main/core/printing/report_path.h"
 #include "main/core/printing/report_renderer.h"
 #include "main/core/printing/report_template.h"
 #include "main/core/services/rights_check.h"
+#include "main/core/windows/preview/engine_preview.h"
+#include "main/core/windows/preview/tfrm_design.h"
+#include "main/core/windows/preview/tfrm_print.h"
 #include "main/core/windows/system_message_box.h"
 
 #include <QFileDialog>

@@ -1,4 +1,4 @@
-#include "main/core/printing/preview/zoom_text.h"
+#include "main/core/windows/preview/zoom_text.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,9 +1,9 @@
-#include "main/core/printing/preview/tfrm_print.h"
+#include "main/core/windows/preview/tfrm_print.h"
 
-#include "main/core/printing/preview/report_page_view.h"
-#include "main/core/printing/preview/zoom_text.h"
 #include "main/core/printing/report_renderer.h"
 #include "main/core/printing/report_template.h"
+#include "main/core/windows/preview/report_page_view.h"
+#include "main/core/windows/preview/zoom_text.h"
 
 #include <QComboBox>
 #include <QFileDialog>

@@ -1,4 +1,4 @@
-#include "main/core/services/database_initialisation.h"
+#include "main/core/settings/database_initialisation.h"
 
 #include "common/unit_of_work.h"
 #include "main/core/schema/reference_data.h"

@@ -1,4 +1,4 @@
-#include "main/core/framework/grid/list_statement.h"
+#include "main/core/services/list_statement.h"
 
 using namespace Qt::StringLiterals;
 

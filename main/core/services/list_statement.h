@@ -2,7 +2,7 @@
 
 #include "common/database.h"
 #include "common/money.h"
-#include "main/core/framework/grid/column_condition.h"
+#include "main/core/services/column_condition.h"
 
 #include <QStringList>
 #include <QVariantList>

@@ -14,14 +14,15 @@
 
 namespace cl {
 
-// The data module of the main program: runs the start-up, then owns the one database
-// connection, the workstation's configuration and the card sectors for the whole run.
-// It is the composition root: services are created here and handed to the windows.
-class Tdm : public QObject {
+// The main program on this workstation, the composition root: runs the start-up, then owns for
+// the whole run the one database connection, the configuration and card sectors, the login, the
+// LAN notices in and out, the connection watchdog and the serial port that main() hands to the
+// windows.
+class Workstation : public QObject {
     Q_OBJECT
 public:
-    Tdm(StartupOptions options, StartupUi& ui, ProgramStarter& starter, QObject* parent = nullptr);
-    ~Tdm() override;
+    Workstation(StartupOptions options, StartupUi& ui, ProgramStarter& starter, QObject* parent = nullptr);
+    ~Workstation() override;
 
     StartupResult start();
 

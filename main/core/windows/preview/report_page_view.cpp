@@ -1,4 +1,4 @@
-#include "main/core/printing/preview/report_page_view.h"
+#include "main/core/windows/preview/report_page_view.h"
 
 #include <QPainter>
 #include <QResizeEvent>

@@ -1,4 +1,4 @@
-#include "main/core/framework/grid/column_condition.h"
+#include "main/core/services/column_condition.h"
 
 #include <stdexcept>
 
