@@ -1,7 +1,7 @@
 #include "main/program/workstation.h"
 
 #include "main/core/services/machine_info.h"
-#include "main/core/version.h"
+#include "main/core/update/version.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>

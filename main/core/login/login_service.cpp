@@ -5,7 +5,7 @@
 #include "main/core/security/password_hash.h"
 #include "main/core/security/password_rule.h"
 #include "main/core/services/journal.h"
-#include "main/core/version.h"
+#include "main/core/update/version.h"
 
 using namespace Qt::StringLiterals;
 

@@ -8,7 +8,7 @@
 #include "main/core/mainwindow/program_exit.h"
 #include "main/core/mainwindow/workflow_picture.h"
 #include "main/core/services/current_operator.h"
-#include "main/core/version.h"
+#include "main/core/update/version.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>

@@ -4,7 +4,7 @@
 #include "main/core/schema/customer_names_upgrade.h"
 #include "main/core/schema/reference_data.h"
 #include "main/core/text/pinyin_initials.h"
-#include "main/core/version.h"
+#include "main/core/update/version.h"
 
 #include <QSqlQuery>
 

@@ -3,6 +3,7 @@
 #include "main/core/framework/picker/picker_catalogue.h"
 #include "main/core/framework/picker/picker_widget.h"
 #include "main/core/services/current_operator.h"
+#include "main/core/stock/stock_document_windows.h"
 #include "main/core/stock/stock_line_dialog.h"
 
 #include <QDate>
@@ -13,15 +14,14 @@ using namespace Qt::StringLiterals;
 
 namespace cl {
 
-StockDocumentEditor::StockDocumentEditor(FormContext context, StockDocumentKind kind, const QString& caption,
-                                         const QString& numberLabel, const QString& postText, QWidget* parent)
+StockDocumentEditor::StockDocumentEditor(FormContext context, StockDocumentKind kind, QWidget* parent)
     : DocumentWindow(context,
                      DocumentDeclaration{}
-                         .caption(caption)
+                         .caption(stockDocumentWindows(kind).editorCaption)
                          .lines(stockDocumentTraits(kind).columns)
                          .countUnder(u"goodsname"_s)
                          .save(u"临时保存(F2)"_s)
-                         .posting(postText)
+                         .posting(stockDocumentWindows(kind).postText)
                          .closesAfterSave(),
                      std::make_unique<StockDocumentService>(*context.db, *context.catalog, kind), parent)
     , kind_(kind)
@@ -33,10 +33,16 @@ StockDocumentEditor::StockDocumentEditor(FormContext context, StockDocumentKind 
     number_->setReadOnly(true);
     remark_->setObjectName(u"edt_remark"_s);
     auto* form = new QFormLayout(headerPanel());
-    form->addRow(numberLabel, number_);
+    form->addRow(stockDocumentWindows(kind).numberLabel, number_);
     form->addRow(u"备注:"_s, remark_);
     setPicker(picker_, picker_->searchBox());
     connect(picker_, &PickerWidget::chosen, this, [this](const QVariantMap& row) { addBatch(row); });
+    if (const auto& addNotes = stockDocumentWindows(kind).addNotes) addNotes(*this);
+}
+
+std::unique_ptr<StockLineDialog> StockDocumentEditor::lineDialog(const QVariantMap& batch)
+{
+    return stockDocumentWindows(kind_).lineDialog(context(), batch, this);
 }
 
 bool StockDocumentEditor::addBatch(const QVariantMap& batch)

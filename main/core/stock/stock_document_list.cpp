@@ -1,6 +1,7 @@
 #include "main/core/stock/stock_document_list.h"
 
 #include "main/core/stock/stock_document_editor.h"
+#include "main/core/stock/stock_document_windows.h"
 
 #include <QPushButton>
 
@@ -8,12 +9,11 @@ using namespace Qt::StringLiterals;
 
 namespace cl {
 
-StockDocumentList::StockDocumentList(FormContext context, StockDocumentKind kind, const QString& caption,
-                                     QWidget* parent)
+StockDocumentList::StockDocumentList(FormContext context, StockDocumentKind kind, QWidget* parent)
     : ListWindow(std::move(context), parent)
     , kind_(kind)
 {
-    setWindowTitle(caption);
+    setWindowTitle(stockDocumentWindows(kind).listCaption);
     // Changing a document is also where it is posted.
     if (kind != StockDocumentKind::Transfer) button(ListButton::Change)->setText(u"修改/审核"_s);
 }
@@ -36,7 +36,7 @@ ListDeclaration StockDocumentList::declaration() const
 
 std::unique_ptr<EditWindow> StockDocumentList::createEditor(EditWindow::Mode mode, const ListRow& record)
 {
-    std::unique_ptr<StockDocumentEditor> editor = makeEditor();
+    auto editor = std::make_unique<StockDocumentEditor>(context(), kind_, this);
     if (mode == EditWindow::Mode::Add) {
         editor->openNew();
     } else if (!editor->openDocument(record.text(stockDocumentTraits(kind_).tables.headerKey),

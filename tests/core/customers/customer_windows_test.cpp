@@ -63,7 +63,6 @@ protected:
         child<QComboBox>(editor, u"cbb_cartype"_s)->setCurrentText(u"轿车"_s);
         type(editor, u"edt_clientname"_s, ownerName);
     }
-
 };
 
 TEST_P(CustomerWindowTest, SearchesFindNamesByChineseOrInitialsInAnyCase)

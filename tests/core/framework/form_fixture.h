@@ -66,7 +66,9 @@ protected:
             questions << question;
             return answer;
         };
-        context.runModal = [this](QDialog& window) { return onModal ? onModal(window) : int(QDialog::Rejected); };
+        context.runModal = [this](QDialog& window) {
+            return onModal ? onModal(window) : int(QDialog::Rejected);
+        };
     }
     void TearDown() override
     {

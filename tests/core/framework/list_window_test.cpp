@@ -131,7 +131,8 @@ TEST_P(ListWindowTest, ShowsLiveRowsWithFooterAndSearchPanel)
         offered << fields->itemText(i).toLower();
     EXPECT_EQ(offered, (QStringList{u"流水类型"_s, u"金额"_s, u"流水单号"_s, u"结算方式"_s, u"日期"_s,
                                     u"操作员"_s, u"备注"_s}));
-    for (const QString& name : {u"btn_add"_s, u"btn_change"_s, u"btn_delete"_s, u"btn_close"_s, u"btn_search"_s, u"btn_excel"_s})
+    for (const QString& name :
+         {u"btn_add"_s, u"btn_change"_s, u"btn_delete"_s, u"btn_close"_s, u"btn_search"_s, u"btn_excel"_s})
         EXPECT_NE(button(list, name), nullptr) << name.toStdString();
     const QList<QAction*> printing = list.findChild<QToolButton*>(u"btn_print"_s)->menu()->actions();
     ASSERT_EQ(printing.size(), 2);

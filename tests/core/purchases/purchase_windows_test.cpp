@@ -78,7 +78,6 @@ protected:
             .scalar(u"SELECT stockreceiveprimaryid FROM stockreceiveprimary ORDER BY stockorder DESC"_s)
             .toString();
     }
-
 };
 
 TEST_P(PurchaseWindowTest, QuantityDialogPresetsPriceAndLocationAndStoresTheDefaultLocation)

@@ -80,7 +80,6 @@ protected:
             return dialog.confirm() ? int(QDialog::Accepted) : int(QDialog::Rejected);
         };
     }
-
 };
 
 TEST_P(SaleWindowTest, LinesNeedAClerkKeepTheBatchPriceAndAreRefusedBeyondStock)

@@ -5,13 +5,11 @@
 #include "main/core/goods/goods_type_box.h"
 #include "main/core/goods/import/sheet_reading.h"
 #include "main/core/stock/opening_sheet_model.h"
+#include "main/core/stock/stock_document_editor.h"
+#include "main/core/stock/stock_document_list.h"
 #include "main/core/stock/stock_line_dialogs.h"
-#include "main/core/stock/tfrm_flittingedit.h"
-#include "main/core/stock/tfrm_flittingview.h"
 #include "main/core/stock/tfrm_initalinventoryedit.h"
 #include "main/core/stock/tfrm_initalinventoryview.h"
-#include "main/core/stock/tfrm_moneylossoveredit.h"
-#include "main/core/stock/tfrm_numberlossoveredit.h"
 #include "main/core/stock/tfrm_stockprice.h"
 #include "main/core/stock/tfrm_stockview.h"
 #include "tests/core/stock/stock_fixture.h"
@@ -79,7 +77,6 @@ protected:
         ASSERT_TRUE(box) << name.toStdString();
         box->setText(text);
     }
-
 };
 
 TEST_P(StockWindowTest, StockViewHidesEmptyBatchesWhenTheShopSaysSoAndListsLowStock)
@@ -162,7 +159,7 @@ TEST_P(StockWindowTest, TransferDialogRefusesInOrder)
 TEST_P(StockWindowTest, TransferSavedAndPostedFromTheEditorMovesStockOnceAndLocksTheDocument)
 {
     context.opening = {u"p_flitting_edit"_s, {}, 0};
-    cl::Tfrm_flittingedit editor(context);
+    cl::StockDocumentEditor editor(context, cl::StockDocumentKind::Transfer);
     editor.openNew();
     onModal = [](QDialog& window) {
         auto& dialog = dynamic_cast<cl::Tfrm_flittingadd&>(window);
@@ -183,7 +180,7 @@ TEST_P(StockWindowTest, TransferSavedAndPostedFromTheEditorMovesStockOnceAndLock
     EXPECT_TRUE(db().scalar(u"SELECT flittingorder FROM flittingprimary"_s).toString().startsWith(u"TBD"_s));
 
     // A second workstation still showing the document unposted cannot post it again.
-    cl::Tfrm_flittingedit stale(context);
+    cl::StockDocumentEditor stale(context, cl::StockDocumentKind::Transfer);
     ASSERT_TRUE(stale.openDocument(id));
     messages.clear();
     cl::StockDocumentService service(db(), *catalog, cl::StockDocumentKind::Transfer);
@@ -192,7 +189,7 @@ TEST_P(StockWindowTest, TransferSavedAndPostedFromTheEditorMovesStockOnceAndLock
     EXPECT_THROW(service.save(document, cl::SaveKind::Post), cl::Refusal);
     EXPECT_EQ(batch(u"KC1"_s, u"stocknumber"_s, 3), u"6.000"_s);
 
-    cl::Tfrm_flittingview list(context);
+    cl::StockDocumentList list(context, cl::StockDocumentKind::Transfer);
     list.openList();
     list.grid()->view()->setCurrentIndex(list.grid()->model()->index(0, 0));
     list.button(cl::ListButton::Change)->click();
@@ -209,13 +206,22 @@ TEST_P(StockWindowTest, EditorsTellUnderTheirLinesWhichCommandMovesTheStock)
         QString hint;
     };
     const QList<Case> cases{
-        {"transfer", [this] { return std::make_unique<cl::Tfrm_flittingedit>(context); },
+        {"transfer",
+         [this] {
+             return std::make_unique<cl::StockDocumentEditor>(context, cl::StockDocumentKind::Transfer);
+         },
          u"提示:1、临时保存只是对操作的数据进行存盘，涉及的货品数量在库存中并不变动。"
          u"只有结算后库存中的货品数量才相应变动。"_s},
-        {"quantity count", [this] { return std::make_unique<cl::Tfrm_numberlossoveredit>(context); },
+        {"quantity count",
+         [this] {
+             return std::make_unique<cl::StockDocumentEditor>(context, cl::StockDocumentKind::QuantityCount);
+         },
          u"提示:1、临时保存只是对操作的数据进行存盘，涉及的货品数量在库存中并不变动。"
          u"只有保存损溢后库存中的货品数量才相应变动。"_s},
-        {"cost count", [this] { return std::make_unique<cl::Tfrm_moneylossoveredit>(context); },
+        {"cost count",
+         [this] {
+             return std::make_unique<cl::StockDocumentEditor>(context, cl::StockDocumentKind::CostCount);
+         },
          u"提示:1、临时保存只是对操作的数据进行存盘，涉及的货品数量在库存中并不变动。"
          u"只有保存损溢后库存中的货品数量才相应变动。"_s},
     };
@@ -234,7 +240,7 @@ TEST_P(StockWindowTest, EditorsTellUnderTheirLinesWhichCommandMovesTheStock)
 TEST_P(StockWindowTest, CountEditorShowsAFailedPostingAndAFailedTemporarySave)
 {
     context.opening = {u"p_numberlossover_edit"_s, {}, 0};
-    cl::Tfrm_numberlossoveredit editor(context);
+    cl::StockDocumentEditor editor(context, cl::StockDocumentKind::QuantityCount);
     editor.openNew();
     onModal = [](QDialog& window) {
         auto& dialog = dynamic_cast<cl::Tfrm_numberlossoveradd&>(window);
@@ -282,7 +288,7 @@ TEST_P(StockWindowTest, CostLineShowsTheLossOrGainAndPostingSetsTheCost)
     EXPECT_EQ(dialog.line()->number(u"overmoney"_s), *Money::parse(u"5"));
     EXPECT_EQ(dialog.line()->number(u"lossmoney"_s), Money());
 
-    cl::Tfrm_moneylossoveredit editor(context);
+    cl::StockDocumentEditor editor(context, cl::StockDocumentKind::CostCount);
     editor.openNew();
     editor.addLine(*dialog.line());
     messages.clear();
