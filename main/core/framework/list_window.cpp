@@ -158,10 +158,12 @@ void ListWindow::openList()
     if (!declared_.reportTemplateName.isEmpty()) {
         QAction* print = findChild<QAction*>(u"print_report"_s);
         print->setEnabled(true);
-        connect(print, &QAction::triggered, this, &ListWindow::printList, Qt::UniqueConnection);
+        // Queued, like every menu command: the press returns before the preview's own event loop.
+        constexpr auto kDeferredOnce = Qt::ConnectionType(Qt::QueuedConnection | Qt::UniqueConnection);
+        connect(print, &QAction::triggered, this, &ListWindow::printList, kDeferredOnce);
         QAction* design = findChild<QAction*>(u"design_style"_s);
         design->setEnabled(true);
-        connect(design, &QAction::triggered, this, &ListWindow::designPrintedForm, Qt::UniqueConnection);
+        connect(design, &QAction::triggered, this, &ListWindow::designPrintedForm, kDeferredOnce);
     }
     // Other workstations' saves reach the open list as a LAN notice: read again, keep the row.
     for (const QString& notice : declared_.refreshNotices)

@@ -72,9 +72,11 @@ ReportWindow::ReportWindow(FormContext context, QWidget* parent)
 
     connect(find_, &QPushButton::clicked, this, &ReportWindow::runQuery);
     connect(excel, &QPushButton::clicked, this, &ReportWindow::exportExcel);
-    connect(findChild<QAction*>(u"print_report"_s), &QAction::triggered, this, &ReportWindow::printReport);
+    // Queued, like every menu command: the press returns before the preview's own event loop.
+    connect(findChild<QAction*>(u"print_report"_s), &QAction::triggered, this, &ReportWindow::printReport,
+            Qt::QueuedConnection);
     connect(findChild<QAction*>(u"design_style"_s), &QAction::triggered, this,
-            &ReportWindow::designPrintedForm);
+            &ReportWindow::designPrintedForm, Qt::QueuedConnection);
     connect(grid_, &ListGrid::failed, this, [this](const QString& headline, const QString& detail) {
         this->context().tell(headline, detail, this);
     });

@@ -12,6 +12,7 @@
 #include "main/core/printing/report_data.h"
 #include "tests/core/customers/customer_fixture.h"
 #include "tests/support/accessibility_check.h"
+#include "tests/support/menu_press.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -295,7 +296,7 @@ TEST_P(CustomerWindowTest, ClientListPrintsItsRowsWithTheClientForm)
         EXPECT_EQ(cell.data(Qt::DecorationRole).value<QPixmap>().height(), hasPhoto ? 20 : 0);
         EXPECT_EQ(cell.data(Qt::DisplayRole).toString(), u""_s);
     }
-    list.findChild<QAction*>(u"print_report"_s)->trigger();
+    cl::test::chooseMenuEntry(list.findChild<QAction*>(u"print_report"_s));
     ASSERT_EQ(printed.size(), 1);
     EXPECT_EQ(printed[0].first, u"client.frf"_s);
     ASSERT_TRUE(printed[0].second.rowSet(1).has_value());

@@ -11,6 +11,7 @@
 #include "main/program/standard_form_context.h"
 #include "tests/core/framework/form_fixture.h"
 #include "tests/support/accessibility_check.h"
+#include "tests/support/menu_press.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -270,20 +271,22 @@ TEST_P(ListDeclarationTest, PrintHandsTheListsRowsAsShownToTheDeclaredTemplate)
     list.openList();
     auto* print = list.findChild<QAction*>(u"print_report"_s);
     ASSERT_TRUE(print->isEnabled());
-    print->trigger();
+    cl::test::chooseMenuEntry(print);
     EXPECT_TRUE(printed.isEmpty()); // an empty list prints nothing
 
     addRow(u"A"_s, today, 0, u"first"_s);
     addRow(u"B"_s, today, 0, u"second"_s);
     list.refresh();
     cl::CurrentOperator::set({u"NOBODY"_s, u"无权限"_s});
-    print->trigger();
+    cl::test::chooseMenuEntry(print);
     EXPECT_EQ(messages, QStringList{u"对不起,您没权限打印报表!请与系统管理员联系!"_s});
     EXPECT_TRUE(printed.isEmpty());
 
     logInAsAdministrator();
     db().execute(u"UPDATE defaultvalue SET s_companyname = ? WHERE defaultvalueid = 1"_s, {u"澄岚汽修"_s});
-    print->trigger();
+    print->trigger(); // a press (by a screen reader too) returns before the preview opens
+    EXPECT_TRUE(printed.isEmpty());
+    QCoreApplication::processEvents();
     ASSERT_EQ(printed.size(), 1);
     EXPECT_EQ(printed[0].first, u"cashwater.frf"_s);
     const cl::ReportData& data = printed[0].second;
@@ -302,7 +305,7 @@ TEST_P(ListDeclarationTest, PrintHandsTheListsRowsAsShownToTheDeclaredTemplate)
     cl::CurrentOperator::set({u"NOBODY"_s, u"无权限"_s});
     auto* design = list.findChild<QAction*>(u"design_style"_s);
     ASSERT_TRUE(design->isEnabled());
-    design->trigger();
+    cl::test::chooseMenuEntry(design);
     ASSERT_EQ(designed.size(), 1);
     EXPECT_EQ(designed[0].first, u"cashwater.frf"_s);
     EXPECT_EQ(designed[0].second.rowSet(1)->rows, rows.rows);

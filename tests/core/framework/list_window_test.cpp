@@ -11,6 +11,7 @@
 #include "tests/core/framework/form_fixture.h"
 #include "tests/core/framework/zip_member.h"
 #include "tests/support/accessibility_check.h"
+#include "tests/support/menu_press.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -397,12 +398,12 @@ TEST_P(ListWindowTest, ReportWindowPrintsItsRowsAndDatesWithTheFormItNames)
     auto* design = report.findChild<QAction*>(u"design_style"_s);
     ASSERT_TRUE(print->isEnabled());
     ASSERT_TRUE(design->isEnabled());
-    print->trigger();
+    cl::test::chooseMenuEntry(print);
     EXPECT_TRUE(printed.isEmpty()); // nothing queried yet: nothing to print
 
     QTest::mouseClick(button(report, u"btn_search"_s), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !report.isQueryRunning(); }, 20000));
-    print->trigger();
+    cl::test::chooseMenuEntry(print);
     ASSERT_EQ(printed.size(), 1);
     EXPECT_EQ(printed[0].first, u"order_sale.frf"_s);
     const cl::ReportData& data = printed[0].second;
@@ -413,7 +414,7 @@ TEST_P(ListWindowTest, ReportWindowPrintsItsRowsAndDatesWithTheFormItNames)
     EXPECT_EQ(data.rowSet(1)->rows.size(), 3);
     EXPECT_TRUE(data.rowSet(1)->columns.contains(u"流水单号"_s));
 
-    design->trigger();
+    cl::test::chooseMenuEntry(design);
     ASSERT_EQ(designed.size(), 1);
     EXPECT_EQ(designed[0].first, u"order_sale.frf"_s);
     EXPECT_EQ(designed[0].second.rowSet(1)->rows, data.rowSet(1)->rows);
