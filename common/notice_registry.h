@@ -9,7 +9,7 @@
 namespace cl {
 
 // The windows that want to hear of a LAN notice. A window joins with the exact notice text and
-// what to run; it leaves by being destroyed. The program's data module owns the one registry and
+// what to run; it leaves by being destroyed. The program's Workstation owns the one registry and
 // windows reach it through their form context. Lives on the user-interface thread.
 class NoticeRegistry {
 public:

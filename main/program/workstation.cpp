@@ -40,7 +40,7 @@ void Workstation::announce(const QString& notice)
 // Leaving the program is done by the main window when it closes (see leaveProgram).
 Workstation::~Workstation()
 {
-    // A background job still saving would tell its notices to a data module that is gone.
+    // A background job still saving would tell its notices to a workstation that is gone.
     QThreadPool::globalInstance()->waitForDone();
     if (db_) db_->setNoticeSink({});
     if (db_) db_->refreshPlannerStatistics();
