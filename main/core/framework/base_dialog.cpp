@@ -4,11 +4,14 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTextEdit>
+#include <algorithm>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -88,8 +91,20 @@ bool BaseDialog::eventFilter(QObject* watched, QEvent* event)
     // A key a control ignored travels on to its parents: judge by the control that had it first.
     const QWidget* origin = QApplication::focusWidget() ? QApplication::focusWidget() : widget;
     if (isMultiLineEdit(origin) || origin->property(kOwnEnter).toBool()) return false;
-    focusNextChild();
+    moveToNextTypedField();
     return true;
+}
+
+void BaseDialog::moveToNextTypedField()
+{
+    // Enter walks on like Tab but passes over boxes that only show a value (an amount, a name).
+    const QWidget* first = nullptr;
+    do {
+        focusNextChild();
+        QWidget* now = QApplication::focusWidget();
+        if (!now || now == first || !isReadOnlyText(now)) return;
+        if (!first) first = now;
+    } while (true);
 }
 
 void BaseDialog::showEvent(QShowEvent* event)
@@ -102,7 +117,6 @@ void BaseDialog::showEvent(QShowEvent* event)
             button->setAutoDefault(false);
             button->setDefault(false);
         }
-        openOnFirstTypedField();
         // Never larger than the screen, and on it: a shop's screen may be 1366×768.
         const QRect available = screen() ? screen()->availableGeometry() : QRect();
         QSize fixed = size().expandedTo(minimumSizeHint());
@@ -117,8 +131,41 @@ void BaseDialog::showEvent(QShowEvent* event)
                      qBound(available.top(), placed.top(), available.bottom() - fixed.height() + 1)});
             move(placed.topLeft());
         }
+        // The controls stand where the user will see them only once the final size is laid out.
+        if (layout()) layout()->activate();
+        orderFocusByPlace();
+        openOnFirstTypedField();
     }
     QDialog::showEvent(event);
+}
+
+void BaseDialog::orderFocusByPlace()
+{
+    // Controls join the focus chain in the order they were made, which is not where they stand.
+    // Tab and Enter go the way the user reads: row by row from the top, left to right in a row.
+    struct Placed {
+        QWidget* widget;
+        QPoint at;
+    };
+    std::vector<Placed> placed;
+    for (QWidget* w = nextInFocusChain(); w != this; w = w->nextInFocusChain())
+        if (isAncestorOf(w) && takesTabFocus(w) && w->isVisible())
+            placed.push_back({w, w->mapTo(this, QPoint())});
+    if (placed.size() < 2) return;
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const Placed& a, const Placed& b) { return a.at.y() < b.at.y(); });
+    // Controls whose tops lie within a few pixels of a row's first control share its row.
+    constexpr int kRowTolerance = 12;
+    for (auto rowStart = placed.begin(); rowStart != placed.end();) {
+        auto rowEnd = std::find_if(rowStart, placed.end(), [&](const Placed& p) {
+            return p.at.y() > rowStart->at.y() + kRowTolerance;
+        });
+        std::stable_sort(rowStart, rowEnd,
+                         [](const Placed& a, const Placed& b) { return a.at.x() < b.at.x(); });
+        rowStart = rowEnd;
+    }
+    for (std::size_t i = 1; i < placed.size(); ++i)
+        setTabOrder(placed[i - 1].widget, placed[i].widget);
 }
 
 void BaseDialog::openOnFirstTypedField()
@@ -127,7 +174,9 @@ void BaseDialog::openOnFirstTypedField()
     if (!start)
         for (QWidget* w = nextInFocusChain(); w != this && !start; w = w->nextInFocusChain())
             if (isAncestorOf(w) && takesTabFocus(w)) start = w;
-    if (!start || !isReadOnlyText(start)) return;
+    // A window whose focus would start on a button (made first, as the editors' are) starts on
+    // its first field instead.
+    if (!start || !(isReadOnlyText(start) || qobject_cast<QPushButton*>(start))) return;
     for (QWidget* w = start->nextInFocusChain(); w != start; w = w->nextInFocusChain())
         if (isAncestorOf(w) && takesTabFocus(w) && !isReadOnlyText(w) && !qobject_cast<QAbstractButton*>(w)) {
             w->setFocus(Qt::TabFocusReason);

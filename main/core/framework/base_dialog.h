@@ -24,9 +24,11 @@ protected:
     void applyDataEntryLook();
 
 private:
+    void orderFocusByPlace();
     // A window opens on the field the user types first: when the focus would start on a box the
-    // user cannot change, it starts on the next control that takes input instead.
+    // user cannot change or on a button, it starts on the next control that takes input instead.
     void openOnFirstTypedField();
+    void moveToNextTypedField();
 
     bool shownOnce_ = false;
 };

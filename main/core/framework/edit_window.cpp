@@ -40,28 +40,6 @@ EditWindow::EditWindow(FormContext context, QWidget* parent)
     connect(closeButton_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void EditWindow::showEvent(QShowEvent* event)
-{
-    orderButtonsAfterFields();
-    BaseDialog::showEvent(event);
-}
-
-void EditWindow::orderButtonsAfterFields()
-{
-    QWidget* lastField = nullptr;
-    for (QWidget* w = fieldPanel_->nextInFocusChain(); w != fieldPanel_; w = w->nextInFocusChain())
-        if (fieldPanel_->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy())
-            lastField = w;
-    if (!lastField) return;
-    QWidget* previous = lastField;
-    for (int i = 0; i < buttonRow_->count(); ++i) {
-        QWidget* button = buttonRow_->itemAt(i)->widget();
-        if (!button) continue;
-        setTabOrder(previous, button);
-        previous = button;
-    }
-}
-
 void EditWindow::setMode(Mode mode)
 {
     mode_ = mode;

@@ -30,7 +30,6 @@ protected:
     // Checks and saves the window's record through its service; false when nothing was saved.
     virtual bool save() = 0;
 
-    void showEvent(QShowEvent* event) override;
     const FormContext& context() const { return context_; }
     // The system message box over this window.
     void tell(const QString& headline, const QString& detail = {});
@@ -43,10 +42,6 @@ protected:
     QHBoxLayout* buttonRow() const { return buttonRow_; }
 
 private:
-    // Fields a derived window adds come after the buttons in creation order; Enter in the last
-    // field must reach the first button, so the buttons go to the end of the tab order.
-    void orderButtonsAfterFields();
-
     FormContext context_;
     Mode mode_ = Mode::Add;
     QWidget* fieldPanel_;

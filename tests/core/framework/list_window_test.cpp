@@ -164,6 +164,23 @@ TEST_P(ListWindowTest, EnterInTheValueBoxSearchesWithTheValueBound)
     EXPECT_TRUE(value->hasFocus()); // Enter searched instead of moving on
 }
 
+TEST_P(ListWindowTest, TabLeavesTheGridWhereArrowsMoveThroughItsRows)
+{
+    addSample();
+    CashList list(context);
+    list.show();
+    list.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+    QTableView* view = list.grid()->view();
+    view->setFocus();
+    view->setCurrentIndex(view->model()->index(0, 1));
+    QTest::keyClick(view, Qt::Key_Down);
+    EXPECT_EQ(view->currentIndex().row(), 1);
+    QTest::keyClick(view, Qt::Key_Tab);
+    EXPECT_FALSE(view->hasFocus());
+    EXPECT_EQ(view->currentIndex().row(), 1);
+}
+
 TEST_P(ListWindowTest, EditCommandsRunOnlyWithTheEditRight)
 {
     addSample();

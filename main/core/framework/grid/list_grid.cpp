@@ -27,6 +27,8 @@ ListGrid::ListGrid(Database& db, QWidget* parent)
     view_->setObjectName(u"cxgrdtab1"_s);
     view_->setAccessibleName(u"记录列表"_s);
     view_->setModel(model_);
+    // Arrows move through the rows; Tab leaves the grid for the next control, as in every field.
+    view_->setTabKeyNavigation(false);
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(0);
