@@ -159,7 +159,10 @@ CardTick CardOperation::tryOnce(CardImage& image, const std::function<bool()>& c
 CardTick CardOperation::checkAndWrite(CardImage& image, const CardImage& onCard)
 {
     const Code code = request_.code;
-    if (code == Code::WriteBalance) {
+    if (request_.restoring) {
+        if (onCard.cardNumber != request_.expectedCardNumber)
+            return stopped(CardTick::Box::System, numberMismatchText(code));
+    } else if (code == Code::WriteBalance) {
         if (onCard.stateCode != u"88"_s) return stopped(CardTick::Box::System, u"此卡不可用"_s);
         if (onCard.cardNumber != request_.expectedCardNumber)
             return stopped(CardTick::Box::System, u"电脑中卡号与实际会员卡卡号不一致，不能操作"_s);

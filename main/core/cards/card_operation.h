@@ -31,6 +31,9 @@ struct CardRequest {
     QString expectedCardNumber;
     QString subMode;
     bool silent = false; // no success beep
+    // Puts back what a commit that failed left on the chip: the card number is still checked, the
+    // card state is not (the failed change may have been the state itself).
+    bool restoring = false;
 };
 
 // The result of one try at the card.

@@ -49,7 +49,7 @@ protected:
     cl::CardTick run(Code code, cl::CardImage& image, const QString& expected = u"00A1B2"_s,
                      const QString& subMode = {}, const std::function<bool()>& confirm = {})
     {
-        cl::CardOperation operation(reader, layout, sectors, {code, expected, subMode, false});
+        cl::CardOperation operation(reader, layout, sectors, {code, expected, subMode, false, false});
         return operation.tryOnce(image, confirm);
     }
     cl::CardImage read()

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "common/schema_catalog.h"
+#include "main/core/cards/card_account.h"
+#include "main/core/cards/chip_layout.h"
+
+#include <optional>
+
+namespace cl {
+
+class ChipWriter;
+class UnitOfWork;
+struct CardRequest;
+
+inline const QString kClubCardEditKey = QStringLiteral("p_ClubCard_edit");
+inline const QString kCardSaveEditKey = QStringLiteral("p_CardSave_edit");
+inline const QString kCardChangeEditKey = QStringLiteral("p_CardEdit_edit");
+inline const QString kCardCashFailureText = QStringLiteral("写金额流水表错误,请重新开卡!");
+
+// Member card accounts: issue, top-up, the changes of the change window and closing. The
+// account row is the authority for money; the chip carries its copy. Every operation finds and
+// checks the card first, then in one unit of work locks the account row, reads it again, writes
+// rows, cash journal rows and journal, writes the chip last and commits. A chip write that does
+// not complete rolls everything back (the call returns false); a commit that fails after the
+// chip was written puts the chip's old values back and throws.
+class CardAccountService {
+public:
+    CardAccountService(Database& db, SchemaCatalog& catalog, const ChipLayout& layout, QString cipherKey);
+    virtual ~CardAccountService() = default;
+
+    std::optional<CardAccount> load(const QString& account);
+    // The account of a card read from the reader: same account and card number, in one of the
+    // states; a replaced card (another number) finds nothing.
+    std::optional<CardAccount> accountOf(const CardImage& card, std::initializer_list<CardState> states);
+
+    // Issues the new card; nullopt when the chip write did not complete.
+    std::optional<IssuedCard> issue(const CardIssue& issue, ChipWriter& chip);
+    // Tops up a usable account; nullopt when the chip write did not complete.
+    std::optional<CardTopUp> topUp(const QString& account, Money paid, Money given, SettlementWay way,
+                                   ChipWriter& chip);
+    // One change; `chip` null changes the account without the card (when the shop allows it).
+    // False when the chip write did not complete.
+    bool change(const QString& account, const CardChange& change, ChipWriter* chip);
+
+    // The full chip image of an account (a change of card writes it to the new card).
+    CardImage imageOf(const CardAccount& account);
+
+protected:
+    // Seam for tests of a commit that fails after the chip was written.
+    virtual void commit(UnitOfWork& work);
+
+private:
+    CardAccount lockLive(const QString& account, std::initializer_list<CardState> states);
+    void commitOrPutBack(UnitOfWork& work, ChipWriter* chip, const CardRequest& back, const CardImage& old);
+    QString decipheredPassword(const QString& cipher) const;
+    void checkIssue(const CardIssue& issue);
+
+    Database& db_;
+    SchemaCatalog& catalog_;
+    const ChipLayout& layout_;
+    QString cipherKey_;
+};
+
+} // namespace cl
