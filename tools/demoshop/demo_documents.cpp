@@ -5,6 +5,7 @@
 #include "main/core/purchases/purchase_service.h"
 #include "main/core/sales/sale_service.h"
 #include "main/core/stock/stock_documents.h"
+#include "tools/demoshop/demo_cards.h"
 
 #include <QHash>
 #include <QSet>
@@ -305,13 +306,41 @@ bool makeAccountBookEntry(DemoDay& day)
     return true;
 }
 
+bool makeCardIssue(DemoDay& day)
+{
+    return day.cards.issue();
+}
+
+bool makeCardTopUp(DemoDay& day)
+{
+    return day.cards.topUp();
+}
+
+bool makeCardChange(DemoDay& day)
+{
+    return day.cards.change();
+}
+
+bool makeCardClosing(DemoDay& day)
+{
+    return day.cards.close();
+}
+
 const QList<DemoDocumentKind>& demoDocumentKinds()
 {
     static const QList<DemoDocumentKind> kinds{
-        {u"purchase"_s, 14, &makePurchase},   {u"purchase return"_s, 2, &makePurchaseReturn},
-        {u"sale"_s, 36, &makeSale},           {u"sale return"_s, 3, &makeSaleReturn},
-        {u"transfer"_s, 17, &makeTransfer},   {u"quantity count"_s, 7, &makeQuantityCount},
-        {u"cost count"_s, 4, &makeCostCount}, {u"account book"_s, 17, &makeAccountBookEntry},
+        {u"purchase"_s, 14, &makePurchase},
+        {u"purchase return"_s, 2, &makePurchaseReturn},
+        {u"sale"_s, 36, &makeSale},
+        {u"sale return"_s, 3, &makeSaleReturn},
+        {u"transfer"_s, 17, &makeTransfer},
+        {u"quantity count"_s, 7, &makeQuantityCount},
+        {u"cost count"_s, 4, &makeCostCount},
+        {u"account book"_s, 17, &makeAccountBookEntry},
+        {u"card issue"_s, 3, &makeCardIssue},
+        {u"card top-up"_s, 3, &makeCardTopUp},
+        {u"card change"_s, 1, &makeCardChange},
+        {u"card closing"_s, 1, &makeCardClosing},
     };
     return kinds;
 }

@@ -7,6 +7,8 @@
 
 namespace cl::demo {
 
+class DemoCards;
+
 // Everything one kind of document needs to make itself: the connection, the generator and
 // the shop's goods, clients and suppliers.
 struct DemoDay {
@@ -16,6 +18,7 @@ struct DemoDay {
     const QStringList& goodsIds;
     const QStringList& clients;
     const QStringList& suppliers;
+    DemoCards& cards;
 };
 
 // One place per kind of document. Each makes one document through its service, saved and
@@ -29,6 +32,10 @@ bool makeTransfer(DemoDay& day);
 bool makeQuantityCount(DemoDay& day);
 bool makeCostCount(DemoDay& day);
 bool makeAccountBookEntry(DemoDay& day);
+bool makeCardIssue(DemoDay& day);
+bool makeCardTopUp(DemoDay& day);
+bool makeCardChange(DemoDay& day);
+bool makeCardClosing(DemoDay& day);
 
 // The kinds in the daily mix: name, weight (share of the day's documents) and maker.
 struct DemoDocumentKind {

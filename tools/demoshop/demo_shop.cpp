@@ -10,6 +10,7 @@
 #include "main/core/services/type_tree_editing.h"
 #include "main/core/stock/opening_stock.h"
 #include "main/core/suppliers/supplier_service.h"
+#include "tools/demoshop/demo_cards.h"
 #include "tools/demoshop/demo_documents.h"
 
 #include <QSet>
@@ -48,14 +49,18 @@ int DemoTotals::documentCount() const
     return n;
 }
 
-DemoShop::DemoShop(Database& db, SchemaCatalog& catalog, quint32 seed, ShopSize size, QDate start)
+DemoShop::DemoShop(Database& db, SchemaCatalog& catalog, quint32 seed, ShopSize size, QDate start,
+                   const QString& cardDeck)
     : db_(db)
     , catalog_(catalog)
     , random_(seed)
     , names_(random_)
     , size_(std::move(size))
     , start_(start)
+    , cards_(std::make_unique<DemoCards>(db, catalog, names_, cardDeck))
 {}
+
+DemoShop::~DemoShop() = default;
 
 DemoTotals DemoShop::run(const Progress& progress)
 {
@@ -71,6 +76,7 @@ DemoTotals DemoShop::run(const Progress& progress)
     makeCatalogue();
     if (progress) progress(0, planned);
     makePeople();
+    totals_.documents[u"card issue"_s] += cards_->makeGradesAndFirstCards();
     if (progress) progress(0, planned);
     makeOpeningStock();
     int done = 0;
@@ -211,7 +217,7 @@ void DemoShop::makeOpeningStock()
 
 void DemoShop::makeDay(const QDate& day, int documents, int& done, int planned, const Progress& progress)
 {
-    DemoDay context{db_, catalog_, names_, goodsIds_, clientNames_, supplierNames_};
+    DemoDay context{db_, catalog_, names_, goodsIds_, clientNames_, supplierNames_, *cards_};
     const QList<DemoDocumentKind>& kinds = demoDocumentKinds();
     int weights = 0;
     for (const DemoDocumentKind& kind : kinds)

@@ -8,9 +8,12 @@
 #include <QDate>
 #include <QHash>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 namespace cl::demo {
+
+class DemoCards;
 
 // What a generated shop holds once made.
 struct DemoTotals {
@@ -37,7 +40,11 @@ public:
     // Called after every document and once per catalogue step: documents done, documents planned.
     using Progress = std::function<void(int done, int planned)>;
 
-    DemoShop(Database& db, SchemaCatalog& catalog, quint32 seed, ShopSize size, QDate start);
+    // `cardDeck`: the emulated card deck the shop's member cards are written to; empty: a deck of
+    // the run's own, thrown away with it.
+    DemoShop(Database& db, SchemaCatalog& catalog, quint32 seed, ShopSize size, QDate start,
+             const QString& cardDeck = {});
+    ~DemoShop();
 
     // Throws DemoRefused when the database already has goods, DbError or a service's refusal
     // when a catalogue step fails; the program clock is back to the computer's on return.
@@ -61,6 +68,7 @@ private:
     QStringList clientNames_;
     QStringList supplierNames_;
     DemoTotals totals_;
+    std::unique_ptr<DemoCards> cards_;
 };
 
 } // namespace cl::demo

@@ -8,6 +8,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QTextStream>
 #include <cstdio>
@@ -107,7 +108,12 @@ int main(int argc, char* argv[])
         cl::SchemaCatalog catalog(db);
         // The built-in administrator holds every right the services check.
         cl::CurrentOperator::set({cl::kAdministratorId.toString(), u"管理员"_s});
-        cl::demo::DemoShop shop(db, catalog, parser.value(seed).toUInt(), *chosen, first);
+        // The member cards go on the chips of the emulated reader the workstation reads.
+        const QString deck =
+            QDir(programDir)
+                .filePath(
+                    cl::ClIni::load(programDir).file().value(u"card"_s, u"deck"_s, u"data/cards.json"_s));
+        cl::demo::DemoShop shop(db, catalog, parser.value(seed).toUInt(), *chosen, first, deck);
         ProgressBar bar;
         QElapsedTimer timer;
         timer.start();

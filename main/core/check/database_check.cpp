@@ -299,10 +299,14 @@ QList<CheckFinding> checkDatabase(Database& db)
         if (kind.waterType >= 0) checkDocumentJournal(db, kind, findings);
     checkAccountBookJournal(db, findings);
     checkJournalKinds(db, findings);
+    checkMemberCards(db, findings);
     for (const DocumentKind& kind : kDocuments)
         checkNumbers(db, kind.name, kind.header, kind.key, kind.number, findings);
     checkNumbers(db, u"account-book"_s, u"AccountBook"_s, u"AccountBookID"_s, u"AccountBookOrder"_s,
                  findings);
+    checkNumbers(db, u"card issue"_s, u"ClubCard"_s, u"Account"_s, u"OpenCardOrder"_s, findings);
+    checkNumbers(db, u"card top-up"_s, u"CardSave"_s, u"cardsaveid"_s, u"saveorder"_s, findings);
+    checkNumbers(db, u"card closing"_s, u"Repeal"_s, u"RepealId"_s, u"RepealOrder"_s, findings);
     for (const DocumentKind& kind : kDocuments)
         checkOrphanLines(db, kind.name, kind.lines, kind.lineKey, kind.key, kind.header, kind.key, findings);
     checkOrphanLines(db, u"requisition"_s, u"requisition"_s, u"requisitionid"_s, u"entrustid"_s, u"entrust"_s,

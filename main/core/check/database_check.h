@@ -30,6 +30,11 @@ struct CheckFinding {
 // - a posted document has all its lines posted, an unposted one none;
 // - each posted purchase's and sale's journal row is in cash and of the amount paid; every
 //   live journal row is of a known kind and way; an account-book entry's rows keep to one way;
+// - member cards: a top-up's balance after is its balance before plus what was paid and given;
+//   an account that is not closed holds its opening balance and its top-ups; each issue has one
+//   opening and one deposit row, each top-up one row of what was paid, each closing one closing
+//   row and two rows handing back deposit and balance; a card number opens one account that is
+//   not closed; grade codes are 0 to 99 and unique, as are grade names;
 // - no document number is used twice;
 // - no document line is without its header.
 // Throws DbError when the database cannot be read.
@@ -44,5 +49,7 @@ QList<CheckFinding> checkStockBalances(Database& db);
 // quantity sold of each batch is what its posted sales and requisitions took; and where the shop
 // forbids issuing beyond stock, no goods holds less than nothing at a location.
 void checkStockBatches(Database& db, QList<CheckFinding>& findings);
+// The member card rules alone, inside the caller's transaction.
+void checkMemberCards(Database& db, QList<CheckFinding>& findings);
 
 } // namespace cl

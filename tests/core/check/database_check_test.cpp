@@ -49,7 +49,8 @@ TEST_P(DatabaseCheckTest, AGeneratedShopHasEveryKindOfDocumentAndNoDifference)
     const cl::demo::DemoTotals totals = generate(db(), 1);
     EXPECT_EQ(totals.goods, 12);
     EXPECT_EQ(totals.clients, 6);
-    for (const char* kind : {"purchase", "sale", "transfer", "quantity count", "account book"})
+    for (const char* kind :
+         {"purchase", "sale", "transfer", "quantity count", "account book", "card issue", "card top-up"})
         EXPECT_GT(totals.documents.value(QString::fromLatin1(kind)), 0) << kind;
     EXPECT_GT(totals.documentCount(), 60);
     EXPECT_EQ(totals.skipped, 0);
@@ -64,6 +65,9 @@ TEST_P(DatabaseCheckTest, AGeneratedShopHasEveryKindOfDocumentAndNoDifference)
               totals.documents.value(u"purchase"_s) + totals.documents.value(u"purchase return"_s));
     EXPECT_EQ(first(u"SELECT COUNT(*) FROM saleprimary WHERE verify = '√'"_s).toInt(),
               totals.documents.value(u"sale"_s) + totals.documents.value(u"sale return"_s));
+    // Member cards were issued on their chips and topped up.
+    EXPECT_EQ(first(u"SELECT COUNT(*) FROM ClubCard"_s).toInt(), totals.documents.value(u"card issue"_s));
+    EXPECT_EQ(first(u"SELECT COUNT(*) FROM CardSave"_s).toInt(), totals.documents.value(u"card top-up"_s));
     // Sales drew on the batches: some goods now hold less than their opening stock and purchases.
     EXPECT_GT(first(u"SELECT COUNT(*) FROM salesecondary WHERE stockid <> ''"_s).toInt(), 0);
     EXPECT_EQ(described(cl::checkDatabase(db())), QStringList());
@@ -93,6 +97,12 @@ TEST_P(DatabaseCheckTest, EveryBrokenRowIsFoundWithTheRowsInvolved)
     ASSERT_NE(transfer, transfer2);
     ASSERT_NE(entry, lastEntry);
     ASSERT_NE(batch2, batch3);
+    const QString topUp = first(u"SELECT MIN(saveorder) FROM CardSave"_s);
+    const QString account = first(u"SELECT MIN(Account) FROM ClubCard WHERE State <> 2"_s);
+    const QString liveCard = first(u"SELECT CardNo FROM ClubCard WHERE Account = "_s + account);
+    const QString issue = first(u"SELECT MAX(OpenCardOrder) FROM ClubCard"_s);
+    for (const QString& made : {topUp, account, issue})
+        ASSERT_FALSE(made.isEmpty());
     // A deleted entry whose reversal went the other way: cash in for a bank-card expense.
     cl::AccountBookService(db(), *catalog)
         .remove(first(u"SELECT AccountBookID FROM AccountBook WHERE AccountBookOrder = '"_s + lastEntry +
@@ -157,6 +167,29 @@ TEST_P(DatabaseCheckTest, EveryBrokenRowIsFoundWithTheRowsInvolved)
          u"posting: transfer %1 "_s.arg(transfer2)},
         {u"UPDATE CashWater SET SettlementWay = 1 - SettlementWay WHERE remark = '删除日常账本'"_s,
          u"cash journal: account-book entry "_s + lastEntry},
+        {u"UPDATE CardSave SET balance = balance + 1 WHERE saveorder = '%1'"_s.arg(topUp),
+         u"cards: top-up %1: "_s.arg(topUp)},
+        {u"UPDATE ClubCard SET balance = balance + 5 WHERE Account = %1"_s.arg(account),
+         u"cards: account %1 (card %2) holds"_s.arg(account, liveCard)},
+        {u"DELETE FROM CashWater WHERE WaterType = 6 AND OriginalOrder = '%1'"_s.arg(issue),
+         u"cards: card issue %1 has 0 journal rows of kind 6"_s.arg(issue)},
+        // A closed account that was never closed through a closing.
+        {u"INSERT INTO ClubCard (Account, CardNo, State, OpenCardOrder, OpenCardMoney, balance, Foregift) "
+         u"VALUES (2, 'ZZ0001', 2, 'BHY19990301-002', 0, 0, 0)"_s,
+         u"cards: closed account 2 (card ZZ0001) has 0 closing rows"_s},
+        {{}, u"cards: card issue BHY19990301-002 has 0 journal rows of kind 6"_s},
+        {{}, u"cards: card issue BHY19990301-002 has 0 journal rows of kind 4"_s},
+        // A second account on a card in use, without its opening rows.
+        {u"INSERT INTO ClubCard (Account, CardNo, State, OpenCardOrder, OpenCardMoney, balance, Foregift) "
+         u"VALUES (1, '%1', 0, 'BHY19990301-001', 0, 0, 0)"_s.arg(liveCard),
+         u"cards: card %1 opens 2 accounts"_s.arg(liveCard)},
+        {{}, u"cards: card issue BHY19990301-001 has 0 journal rows of kind 6"_s},
+        {{}, u"cards: card issue BHY19990301-001 has 0 journal rows of kind 4"_s},
+        {u"UPDATE CardGrade SET GradeCode = 100 WHERE GradeName = '普通会员'"_s,
+         u"cards: grade 普通会员 (code 100)"_s},
+        {u"INSERT INTO CashWater (CashWaterid, WaterType, OriginalOrder, Cash, SettlementWay, defeasance) "
+         u"VALUES ('CW9', 0, 'CZD19990301-001', 100, 0, '')"_s,
+         u"cards: journal row of kind 0 names CZD19990301-001"_s},
     };
     QStringList expected;
     for (const auto& c : cases) {
