@@ -1,8 +1,8 @@
 // A stand-in for the reader maker's library, for the tests of LibraryCardReader: the same C
 // functions, answered from an emulated card deck. CL_DC_EMULATOR_DECK names the deck file;
-// CL_DC_EMULATOR_BEEPS, when set, is a file each beep's units are appended to, one a line;
-// CL_DC_EMULATOR_READ_REPLY, when set, is the text every block read answers (a misbehaving
-// library). Built without dc_beep when CL_DC_EMULATOR_WITHOUT_BEEP is defined.
+// CL_DC_EMULATOR_CALLS, when set, is a file every call is appended to with its arguments, one a
+// line (keys and blocks as passed); CL_DC_EMULATOR_READ_REPLY, when set, is the text every block read answers
+// (a misbehaving library). Built without dc_beep when CL_DC_EMULATOR_WITHOUT_BEEP is defined.
 #include "main/core/devices/emulated_card_reader.h"
 
 #include <QFile>
@@ -27,6 +27,20 @@ Emulator& emulator()
     return instance;
 }
 
+void logCall(const QByteArray& call)
+{
+    QFile log(qEnvironmentVariable("CL_DC_EMULATOR_CALLS"));
+    if (!log.fileName().isEmpty() && log.open(QIODevice::Append)) log.write(call + '\n');
+}
+
+QByteArray numbers(std::initializer_list<long> values)
+{
+    QByteArray text;
+    for (const long value : values)
+        text += ' ' + QByteArray::number(qlonglong(value));
+    return text;
+}
+
 bool opened(int handle)
 {
     return handle == kHandle && emulator().reader.has_value();
@@ -44,6 +58,7 @@ std::optional<QByteArray> fromHex(const char* text, qsizetype digits)
 
 CL_EXPORT int dc_init(int port, long baud)
 {
+    logCall("dc_init" + numbers({port, baud}));
     if (port != 100 || baud != 115200) return -1;
     Emulator& e = emulator();
     e.reader.emplace(qEnvironmentVariable("CL_DC_EMULATOR_DECK"));
@@ -56,6 +71,7 @@ CL_EXPORT int dc_init(int port, long baud)
 
 CL_EXPORT int dc_exit(int port)
 {
+    logCall("dc_exit" + numbers({port}));
     if (port != 100 || !emulator().reader) return -1;
     emulator().reader.reset();
     return 0;
@@ -63,6 +79,7 @@ CL_EXPORT int dc_exit(int port)
 
 CL_EXPORT int dc_card(int handle, unsigned char mode, unsigned long* serial)
 {
+    logCall("dc_card" + numbers({handle, mode}));
     if (!opened(handle) || mode != 1 || !serial) return -1;
     const std::optional<quint32> found = emulator().reader->findCard();
     if (!found) return 1;
@@ -72,6 +89,7 @@ CL_EXPORT int dc_card(int handle, unsigned char mode, unsigned long* serial)
 
 CL_EXPORT int dc_load_key_hex(int handle, unsigned char keyType, unsigned char sector, char* key)
 {
+    logCall("dc_load_key_hex" + numbers({handle, keyType, sector}) + ' ' + QByteArray(key ? key : ""));
     if (!opened(handle) || keyType != 0 || sector > 15 || !key) return -1;
     const std::optional<QByteArray> bytes = fromHex(key, 12);
     if (!bytes) return -1;
@@ -81,12 +99,14 @@ CL_EXPORT int dc_load_key_hex(int handle, unsigned char keyType, unsigned char s
 
 CL_EXPORT int dc_authentication(int handle, unsigned char keyType, unsigned char sector)
 {
+    logCall("dc_authentication" + numbers({handle, keyType, sector}));
     if (!opened(handle) || keyType != 0 || sector > 15) return -1;
     return emulator().reader->authenticate(sector, emulator().keys[sector]) ? 0 : 1;
 }
 
 CL_EXPORT int dc_read_hex(int handle, unsigned char address, char* out)
 {
+    logCall("dc_read_hex" + numbers({handle, address}));
     if (!opened(handle) || !out) return -1;
     if (qEnvironmentVariableIsSet("CL_DC_EMULATOR_READ_REPLY")) {
         const QByteArray reply = qgetenv("CL_DC_EMULATOR_READ_REPLY");
@@ -101,6 +121,7 @@ CL_EXPORT int dc_read_hex(int handle, unsigned char address, char* out)
 
 CL_EXPORT int dc_write_hex(int handle, unsigned char address, char* hex)
 {
+    logCall("dc_write_hex" + numbers({handle, address}) + ' ' + QByteArray(hex ? hex : ""));
     if (!opened(handle) || !hex) return -1;
     const std::optional<QByteArray> bytes = fromHex(hex, 32);
     if (!bytes) return -1;
@@ -110,9 +131,7 @@ CL_EXPORT int dc_write_hex(int handle, unsigned char address, char* hex)
 #ifndef CL_DC_EMULATOR_WITHOUT_BEEP
 CL_EXPORT int dc_beep(int handle, unsigned short units)
 {
-    if (!opened(handle)) return -1;
-    QFile log(qEnvironmentVariable("CL_DC_EMULATOR_BEEPS"));
-    if (!log.fileName().isEmpty() && log.open(QIODevice::Append)) log.write(QByteArray::number(units) + '\n');
-    return 0;
+    logCall("dc_beep" + numbers({handle, units}));
+    return opened(handle) ? 0 : -1;
 }
 #endif

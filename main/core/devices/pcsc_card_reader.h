@@ -26,6 +26,8 @@ public:
     // Why open() or, after it, the last call to the card failed.
     QString failureText() const override { return failure_; }
 
+    // The reader asked for: empty for the first one.
+    QString wantedReader() const { return wanted_; }
     // The reader in use once open.
     QString readerName() const { return readerInUse_; }
 
