@@ -22,6 +22,7 @@ public:
     void beep(int units) override;
     QString failureText() const override { return failure_; }
 
+    QString deckPath() const { return deckPath_; }
     // The beeps given since the reader was made (for tests).
     const QList<int>& beeps() const { return beeps_; }
 

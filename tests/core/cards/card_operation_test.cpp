@@ -2,6 +2,7 @@
 #include "main/core/cards/blank_card.h"
 #include "main/core/cards/card_operation.h"
 #include "main/core/devices/emulated_card_reader.h"
+#include "tests/core/cards/reader_under_test.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -16,11 +17,16 @@ using Outcome = cl::CardTick::Outcome;
 constexpr quint32 kSerial = 0x12345678;
 constexpr quint32 kSpareSerial = 0x0BADCAFE;
 
-// Sectors 1 and 2 hold the member data, 3 and 4 their copies.
-class CardOperationTest : public ::testing::Test {
+// Sectors 1 and 2 hold the member data, 3 and 4 their copies. Every case runs on each kind of
+// reader, over the same deck.
+class CardOperationTest : public ::testing::TestWithParam<cl::test::ReaderKind> {
 protected:
     void SetUp() override
     {
+        if (const std::optional<QString> why = cl::test::unavailable(GetParam())) {
+            if (cl::test::pcscRequired()) FAIL() << why->toStdString();
+            GTEST_SKIP() << why->toStdString();
+        }
         sectors.section1 = 1;
         sectors.section2 = 2;
         sectors.section1Backup = 3;
@@ -30,7 +36,8 @@ protected:
         fresh.cards.push_back(cl::blankCard({kSpareSerial, u"00C3D4"_s}, layout, 1, 2));
         fresh.onReader = 0;
         ASSERT_TRUE(fresh.save(path()));
-        ASSERT_TRUE(reader.open());
+        ASSERT_TRUE(reader.open()) << reader.failureText().toStdString();
+        reader.settle();
     }
     QString path() const { return dir.filePath(u"deck.json"_s); }
     cl::EmulatedCardDeck deck() const { return *cl::EmulatedCardDeck::load(path()); }
@@ -39,6 +46,7 @@ protected:
         cl::EmulatedCardDeck d = deck();
         change(d);
         ASSERT_TRUE(d.save(path()));
+        reader.settle();
     }
     std::vector<QByteArray> blocks(int card = 0) const { return deck().cards[card].blocks; }
     std::vector<QByteArray> spareBlank() const
@@ -88,10 +96,10 @@ protected:
     QTemporaryDir dir;
     cl::ChipLayout layout;
     cl::SectorSettings sectors;
-    cl::EmulatedCardReader reader{dir.filePath(u"deck.json"_s)};
+    cl::test::ReaderUnderTest reader{GetParam(), dir.filePath(u"deck.json"_s)};
 };
 
-TEST_F(CardOperationTest, ABlankCardReadsAsNewWithItsPrintedNumber)
+TEST_P(CardOperationTest, ABlankCardReadsAsNewWithItsPrintedNumber)
 {
     const cl::CardImage image = read();
     EXPECT_EQ(image.stateCode, u"0A"_s);
@@ -101,7 +109,7 @@ TEST_F(CardOperationTest, ABlankCardReadsAsNewWithItsPrintedNumber)
     EXPECT_EQ(reader.beeps(), QList<int>{10});
 }
 
-TEST_F(CardOperationTest, IssuingWritesEveryFieldItsCopiesAndTheStateLast)
+TEST_P(CardOperationTest, IssuingWritesEveryFieldItsCopiesAndTheStateLast)
 {
     issue();
     const cl::CardImage back = read();
@@ -132,7 +140,7 @@ TEST_F(CardOperationTest, IssuingWritesEveryFieldItsCopiesAndTheStateLast)
     EXPECT_EQ(blocks(1), spareBlank()); // the spare card untouched
 }
 
-TEST_F(CardOperationTest, EachOperationWritesOnlyItsBlock)
+TEST_P(CardOperationTest, EachOperationWritesOnlyItsBlock)
 {
     issue();
     const struct {
@@ -179,7 +187,7 @@ TEST_F(CardOperationTest, EachOperationWritesOnlyItsBlock)
     EXPECT_EQ(read().stateCode, u"99"_s);
 }
 
-TEST_F(CardOperationTest, AWrongCardNumberOrStateWritesNothing)
+TEST_P(CardOperationTest, AWrongCardNumberOrStateWritesNothing)
 {
     issue();
     const struct {
@@ -226,7 +234,7 @@ TEST_F(CardOperationTest, AWrongCardNumberOrStateWritesNothing)
               cl::EmulatedCardDeck(*cl::EmulatedCardDeck::load(path())).cards[1].blocks);
 }
 
-TEST_F(CardOperationTest, ClearingAsksFirstKeepsTheNumberAndTheCardCanBeIssuedAgain)
+TEST_P(CardOperationTest, ClearingAsksFirstKeepsTheNumberAndTheCardCanBeIssuedAgain)
 {
     issue();
     const std::vector<QByteArray> issued = blocks();
@@ -246,7 +254,7 @@ TEST_F(CardOperationTest, ClearingAsksFirstKeepsTheNumberAndTheCardCanBeIssuedAg
     EXPECT_EQ(read().stateCode, u"88"_s);
 }
 
-TEST_F(CardOperationTest, ACardTornAwayMidWriteIsNeverTakenForAnIssuedOne)
+TEST_P(CardOperationTest, ACardTornAwayMidWriteIsNeverTakenForAnIssuedOne)
 {
     changeDeck([](cl::EmulatedCardDeck& d) { d.writesBeforeTear = 4; });
     cl::CardImage image = member();
@@ -261,7 +269,7 @@ TEST_F(CardOperationTest, ACardTornAwayMidWriteIsNeverTakenForAnIssuedOne)
     EXPECT_EQ(read().stateCode, u"0A"_s); // the state byte comes last
 }
 
-TEST_F(CardOperationTest, WhatIsWrongWithACardIsToldAndPollingGoesOnOrStops)
+TEST_P(CardOperationTest, WhatIsWrongWithACardIsToldAndPollingGoesOnOrStops)
 {
     cl::CardImage image;
     changeDeck([](cl::EmulatedCardDeck& d) { d.onReader = -1; });
@@ -292,6 +300,11 @@ TEST_F(CardOperationTest, WhatIsWrongWithACardIsToldAndPollingGoesOnOrStops)
     EXPECT_EQ(foreign.label, u"此卡未授权或未开户，不能读取！"_s);
     EXPECT_EQ(reader.beeps(), (QList<int>{5, 5}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Readers, CardOperationTest,
+                         ::testing::Values(cl::test::ReaderKind::Emulated, cl::test::ReaderKind::Library,
+                                           cl::test::ReaderKind::Pcsc),
+                         [](const auto& tried) { return std::string(cl::test::nameOf(tried.param)); });
 
 TEST(EmulatedCardReader, AMissingOrTruncatedDeckIsToldAndNoCardIsFound)
 {
