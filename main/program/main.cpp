@@ -1,4 +1,5 @@
 #include "common/qt_translations.h"
+#include "main/core/cards/card_commands.h"
 #include "main/core/cash/cash_commands.h"
 #include "main/core/core_commands.h"
 #include "main/core/customers/customer_commands.h"
@@ -157,6 +158,7 @@ int main(int argc, char* argv[])
     cl::registerCashCommands(commands);
     cl::registerPurchaseCommands(commands);
     cl::registerSaleCommands(commands);
+    cl::registerCardCommands(commands, workstation.cards());
     cl::Tfrm_main window(std::move(commands), environment,
                          {workstation.ini().commPort(), workstation.ini().openCommPortAtStart()},
                          workstation.serial(), hooks);

@@ -1,5 +1,6 @@
 #include "main/program/workstation.h"
 
+#include "main/core/devices/card_reader_factory.h"
 #include "main/core/services/machine_info.h"
 #include "main/core/update/version.h"
 
@@ -44,6 +45,8 @@ Workstation::~Workstation()
     QThreadPool::globalInstance()->waitForDone();
     if (db_) db_->setNoticeSink({});
     if (db_) db_->refreshPlannerStatistics();
+    // The exit steps release the card reader.
+    if (cards_) cards_->close();
 }
 
 ConnectionWatchdog::Hooks Workstation::watchdogHooks()
@@ -75,6 +78,11 @@ StartupResult Workstation::start()
     db_->setNoticeSink([this](const QString& notice) { announce(notice); });
     catalog_ = std::make_unique<SchemaCatalog>(*db_);
     watchdog_ = std::make_unique<ConnectionWatchdog>(*db_, watchdogHooks(), this);
+    QString readerFailure;
+    std::unique_ptr<CardReader> reader = makeCardReader(options_.programDir, &readerFailure);
+    cards_ = std::make_unique<CardStation>(std::move(reader), readerFailure,
+                                           ChipLayout(ChipConstants::load(ini().file())), sectors(),
+                                           ini().cipherKey());
     updateCheck_.start(QUrl(ini().updateInfoUrl()), kProgramVersion);
     return result;
 }

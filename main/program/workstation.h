@@ -3,6 +3,7 @@
 #include "common/lan_notifier.h"
 #include "common/notice_registry.h"
 #include "common/schema_catalog.h"
+#include "main/core/cards/card_station.h"
 #include "main/core/devices/serial_link.h"
 #include "main/core/login/login_service.h"
 #include "main/core/mainwindow/connection_watchdog.h"
@@ -16,8 +17,8 @@ namespace cl {
 
 // The main program on this workstation, the composition root: runs the start-up, then owns for
 // the whole run the one database connection, the configuration and card sectors, the login, the
-// LAN notices in and out, the connection watchdog and the serial port that main() hands to the
-// windows.
+// LAN notices in and out, the connection watchdog, the serial port and the card reader that main()
+// hands to the windows.
 class Workstation : public QObject {
     Q_OBJECT
 public:
@@ -36,6 +37,8 @@ public:
     NoticeRegistry& listeners() { return listeners_; }
     SchemaCatalog& catalog() { return *catalog_; }
     SerialLink& serial() { return serial_; }
+    // The member-card reader cl.ini names, with the chip layout and sectors; after start().
+    CardStation& cards() { return *cards_; }
     ConnectionWatchdog& watchdog() { return *watchdog_; }
 
     // After a successful login: tells the other workstations and arms the connection watchdog.
@@ -59,6 +62,7 @@ private:
     std::unique_ptr<SchemaCatalog> catalog_;
     std::unique_ptr<ConnectionWatchdog> watchdog_;
     SerialLink serial_;
+    std::unique_ptr<CardStation> cards_;
     UpdateCheck updateCheck_;
 };
 

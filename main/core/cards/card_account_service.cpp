@@ -265,7 +265,8 @@ std::optional<IssuedCard> CardAccountService::issue(const CardIssue& issue, Chip
         writeJournal(db_, u"办卡"_s, u"新卡开户"_s,
                      u"客户名称"_s + image.holderName + u"卡号："_s + issue.cardNumber);
         work.noticeAfterCommit(QString(notice::kChangeOpenCard));
-        if (!chip.run({CardOperationCode::WriteAll, issue.cardNumber, u"kk"_s, false, false}, image)) return std::nullopt;
+        if (!chip.run({CardOperationCode::WriteAll, issue.cardNumber, u"kk"_s, false, false}, image))
+            return std::nullopt;
         CardImage blank = image;
         blank.newStateCode = u"0A"_s;
         commitOrPutBack(work, &chip, {CardOperationCode::SetState, issue.cardNumber, {}, true, true}, blank);
@@ -307,7 +308,8 @@ std::optional<CardTopUp> CardAccountService::topUp(const QString& account, Money
         writeJournal(db_, u"会员卡充值"_s, u"充值"_s,
                      cardText(before) + u"充值"_s + paid.toString(2) + u"赠送"_s + given.toString(2));
         work.noticeAfterCommit(QString(notice::kChangeOpenCard));
-        if (!chip.run({CardOperationCode::WriteBalance, before.cardNumber, {}, false, false}, image)) return std::nullopt;
+        if (!chip.run({CardOperationCode::WriteBalance, before.cardNumber, {}, false, false}, image))
+            return std::nullopt;
         commitOrPutBack(work, &chip, {CardOperationCode::WriteBalance, before.cardNumber, {}, true, true},
                         old);
         return CardTopUp{order, before.balance, image.balance};

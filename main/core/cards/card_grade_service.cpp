@@ -47,6 +47,15 @@ std::optional<CardGrade> CardGradeService::load(const QString& id)
     return gradeOf(row);
 }
 
+QString CardGradeService::nameOfCode(int code)
+{
+    return db_
+        .scalar(
+            u"SELECT GradeName FROM CardGrade WHERE GradeCode = ? AND defeasance = '' ORDER BY CardGradeId"_s,
+            {code})
+        .toString();
+}
+
 std::vector<CardGrade> CardGradeService::liveGrades()
 {
     std::vector<CardGrade> grades;

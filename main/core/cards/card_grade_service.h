@@ -35,6 +35,8 @@ public:
     {}
 
     std::optional<CardGrade> load(const QString& id);
+    // The name of the live grade with this code; empty when there is none.
+    QString nameOfCode(int code);
     // The live grades, in the order they were added.
     std::vector<CardGrade> liveGrades();
     // Adds the grade and fills in its new id.

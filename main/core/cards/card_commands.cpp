@@ -1,0 +1,18 @@
+#include "main/core/cards/card_commands.h"
+
+#include "main/core/cards/tfrm_cardgradeview.h"
+
+using namespace Qt::StringLiterals;
+
+namespace cl {
+
+void registerCardCommands(CommandCatalogue& catalogue, CardStation& station)
+{
+    Q_UNUSED(station);
+    catalogue.provideWindow(u"会员卡等级设置"_s,
+                            [](const CommandEnvironment& env, const Command&, QWidget* parent) {
+                                return std::make_unique<Tfrm_CardGradeView>(env.form, parent);
+                            });
+}
+
+} // namespace cl

@@ -1,0 +1,122 @@
+#include "main/core/cards/card_station.h"
+#include "main/core/cards/tfrm_cardgradeedit.h"
+#include "main/core/cards/tfrm_cardgradeview.h"
+#include "main/core/cards/tfrm_readcard_mf1.h"
+#include "tests/core/cards/card_fixture.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class CardWindowTest : public cl::test::CardTest {
+protected:
+    void SetUp() override
+    {
+        CardTest::SetUp();
+        if (IsSkipped()) return;
+        station = std::make_unique<cl::CardStation>(std::make_unique<cl::EmulatedCardReader>(deckPath()),
+                                                    QString(), layout, sectors, u"hjxpq_rl"_s);
+        // A modal window runs until it closes by itself, as the card window does.
+        onModal = [](QDialog& window) { return window.exec(); };
+    }
+    std::unique_ptr<cl::CardStation> station;
+};
+
+TEST_P(CardWindowTest, TheCardWindowReadsTheCardOnTheReaderAndClosesWithIt)
+{
+    issueFirstCard();
+    const std::optional<cl::CardImage> card = cl::readCard(context, *station, nullptr);
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->cardNumber, u"00A1B2"_s);
+    EXPECT_EQ(card->balance, cl::Money::fromInt(550));
+    EXPECT_EQ(card->gradeName, u"金卡"_s);
+    EXPECT_TRUE(station->owner().isEmpty()); // released when it closed
+}
+
+TEST_P(CardWindowTest, NoCardWaitsAndClosingIsACancel)
+{
+    putOnReader(-1);
+    ASSERT_TRUE(station->open());
+    cl::CardImage image;
+    cl::Tfrm_readcard_MF1 window(context, *station, {cl::CardOperationCode::Read, {}, {}, false, false},
+                                 image);
+    window.show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.statusText() == u"读卡中..."_s; }, 3000));
+    window.reject();
+    EXPECT_EQ(window.result(), QDialog::Rejected);
+
+    // A writer whose window is closed writes nothing and says so.
+    onModal = [](QDialog& w) {
+        QTimer::singleShot(300, &w, &QDialog::reject);
+        return w.exec();
+    };
+    cl::WindowChipWriter writer(context, *station, nullptr);
+    EXPECT_FALSE(writer.run({cl::CardOperationCode::WriteBalance, u"00A1B2"_s, {}, false, false}, image));
+}
+
+TEST_P(CardWindowTest, WhileTheWashNumberingHoldsTheReaderTheWindowOnlySaysSo)
+{
+    ASSERT_TRUE(station->open());
+    ASSERT_TRUE(station->claim(cl::kWashNumberingOwner));
+    cl::Tfrm_readcard_MF1 window(context, *station, {cl::CardOperationCode::Read, {}, {}, false, false}, {});
+    window.show();
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return window.statusText() == u"自动排号系统已启动，不能读卡！"_s; }, 3000));
+    EXPECT_TRUE(window.isVisible());
+    station->release(cl::kWashNumberingOwner);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, 3000)); // then it reads
+    EXPECT_EQ(window.result(), QDialog::Accepted);
+}
+
+TEST_P(CardWindowTest, ClearingAsksFirstOnTheUiThread)
+{
+    issueFirstCard();
+    ASSERT_TRUE(station->open());
+    const std::vector<QByteArray> issued = chipBlocks();
+    answer = false;
+    cl::CardImage image;
+    cl::Tfrm_readcard_MF1 no(context, *station, {cl::CardOperationCode::Clear, {}, {}, false, false}, image);
+    EXPECT_EQ(no.exec(), QDialog::Accepted);
+    EXPECT_EQ(questions, QStringList{u"确定要清除卡片数据吗？"_s});
+    EXPECT_EQ(chipBlocks(), issued);
+    answer = true;
+    cl::Tfrm_readcard_MF1 yes(context, *station, {cl::CardOperationCode::Clear, {}, {}, false, false}, image);
+    EXPECT_EQ(yes.exec(), QDialog::Accepted);
+    EXPECT_EQ(readCard().stateCode, u"0A"_s);
+}
+
+TEST_P(CardWindowTest, NoReaderIsToldBeforeAnyWindow)
+{
+    cl::CardStation none(nullptr, u"没有找到\"clini/libdcrf32.so\""_s, layout, sectors, u"hjxpq_rl"_s);
+    EXPECT_FALSE(cl::readCard(context, none, nullptr));
+    EXPECT_EQ(messages, QStringList{u"打开读卡器失败"_s});
+}
+
+TEST_P(CardWindowTest, TheGradeEditorSavesAndKeepsWhatWasTypedWhenRefused)
+{
+    cl::Tfrm_CardGradeEdit editor(context, {});
+    editor.setMode(cl::EditWindow::Mode::Add);
+    editor.show();
+    editor.findChild<QLineEdit*>(u"edt_gradecode"_s)->setText(u"1"_s); // 金卡's code
+    editor.findChild<QLineEdit*>(u"edt_gradename"_s)->setText(u"钻石卡"_s);
+    editor.findChild<QLineEdit*>(u"edt_discountitem"_s)->setText(u"0.8"_s);
+    editor.saveButton()->click();
+    EXPECT_EQ(messages, QStringList{u"此等级已存在,不能重复！"_s});
+    EXPECT_TRUE(editor.isVisible());
+    editor.findChild<QLineEdit*>(u"edt_gradecode"_s)->setText(u"9"_s);
+    editor.saveButton()->click();
+    EXPECT_EQ(editor.result(), QDialog::Accepted);
+    const cl::CardGrade saved = *grades().load(editor.grade().id);
+    EXPECT_EQ(saved.code, 9);
+    EXPECT_EQ(saved.itemDiscount, *cl::Money::parse(u"0.8"));
+    EXPECT_EQ(saved.goodsDiscount, cl::Money::fromInt(1));
+}
+
+CL_INSTANTIATE_FOR_BACKENDS(CardWindowTest);
+
+} // namespace
