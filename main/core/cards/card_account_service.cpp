@@ -190,22 +190,47 @@ void CardAccountService::commitOrPutBack(UnitOfWork& work, ChipWriter* chip, con
     }
 }
 
+bool CardAccountService::cardNumberInUse(const QString& cardNumber)
+{
+    return db_.scalar(u"SELECT 1 FROM ClubCard WHERE CardNo = ? AND State <> 2"_s, {cardNumber}).isValid();
+}
+
+void CardAccountService::checkNewCard(const CardImage& card)
+{
+    if (card.stateCode != u"0A"_s)
+        throw Refusal(u"此卡不是新卡!不能开户"_s, u"如是旧卡要重新开户请先清除卡内容"_s);
+    if (cardNumberInUse(card.cardNumber)) throw Refusal(u"此卡号在数据库已存在,不能再次开户"_s);
+}
+
+CardAccount CardAccountService::accountForTopUp(const CardImage& card)
+{
+    if (card.stateCode != u"88"_s) throw Refusal(u"此卡不是可用卡，不能充值！"_s);
+    const std::optional<CardAccount> account = accountOf(card, {CardState::Usable});
+    if (!account) throw Refusal(u"此卡不存在或不可用！"_s);
+    return *account;
+}
+
+void CardAccountService::checkFindable(const CardImage& card)
+{
+    if (card.stateCode != u"88"_s && card.stateCode != u"99"_s)
+        throw Refusal(u"此卡不是有效卡!不能查询"_s, u"此卡为新卡、撤户卡或是其它无效卡，不能查询"_s);
+}
+
 void CardAccountService::checkIssue(const CardIssue& issue)
+{
+    issueImage(issue);
+}
+
+CardImage CardAccountService::issueImage(const CardIssue& issue)
 {
     if (issue.cardNumber.isEmpty() || issue.gradeId.isEmpty() || issue.typeText.isEmpty() ||
         issue.registration.trimmed().isEmpty())
         throw Refusal(u"红色标注为必填项,请填写完整!"_s);
     if (issue.password != issue.passwordAgain) throw PasswordRefusal(u"两次输入密码不相同,请重新输入!"_s);
+    if (issue.password.size() != 6) throw PasswordRefusal(u"密码必须为6位!"_s, u"会员卡密码只能是6位数字"_s);
     if (chipTypeCode(issue.typeText).isEmpty()) throw Refusal(u"会员卡类型非法"_s);
-}
-
-std::optional<IssuedCard> CardAccountService::issue(const CardIssue& issue, ChipWriter& chip)
-{
-    RightsCheck(db_, catalog_).require(kClubCardEditKey);
-    checkIssue(issue);
     const std::optional<CardGrade> grade = CardGradeService(db_, catalog_).load(issue.gradeId);
     if (!grade) throw Refusal(u"红色标注为必填项,请填写完整!"_s);
-    const Money opening = issue.openingAmount.roundedToCents() + issue.gift.roundedToCents();
 
     CardImage image;
     image.cardNumber = issue.cardNumber;
@@ -219,21 +244,26 @@ std::optional<IssuedCard> CardAccountService::issue(const CardIssue& issue, Chip
     image.hasValidity = issue.hasEndDate;
     image.registration = issue.registration.trimmed();
     image.holderName = issue.holderName.trimmed();
-    image.balance = opening;
+    image.balance = issue.openingAmount.roundedToCents() + issue.gift.roundedToCents();
     image.deposit = issue.deposit;
     image.password = issue.password;
     image.points = 0;
     image.newStateCode = u"88"_s;
-    if (issue.password.size() != 6) throw PasswordRefusal(u"密码必须为6位!"_s, u"会员卡密码只能是6位数字"_s);
     // Every field must fit its bytes on the chip before anything is written.
     layout_.checkWritable(image);
+    return image;
+}
+
+std::optional<IssuedCard> CardAccountService::issue(const CardIssue& issue, ChipWriter& chip)
+{
+    RightsCheck(db_, catalog_).require(kClubCardEditKey);
+    CardImage image = issueImage(issue);
+    const Money opening = image.balance;
 
     try {
         UnitOfWork work(db_);
         work.lockTableExclusive(catalog_.relation(u"ClubCard"));
-        if (db_.scalar(u"SELECT 1 FROM ClubCard WHERE CardNo = ? AND State <> 2"_s, {issue.cardNumber})
-                .isValid())
-            throw Refusal(u"此卡号在数据库已存在,不能再次开户"_s);
+        if (cardNumberInUse(issue.cardNumber)) throw Refusal(u"此卡号在数据库已存在,不能再次开户"_s);
         // The account number is the issue time with two random digits: drawn again on a collision.
         QString account;
         for (int attempt = 0; attempt < 20 && account.isEmpty(); ++attempt) {

@@ -15,6 +15,7 @@ struct CardRequest;
 inline const QString kClubCardEditKey = QStringLiteral("p_ClubCard_edit");
 inline const QString kCardSaveEditKey = QStringLiteral("p_CardSave_edit");
 inline const QString kCardChangeEditKey = QStringLiteral("p_CardEdit_edit");
+inline const QString kNoTopUpRightText = QStringLiteral("对不起,您没权限充值!请与系统管理员联系!");
 inline const QString kCardCashFailureText = QStringLiteral("写金额流水表错误,请重新开卡!");
 
 // Member card accounts: issue, top-up, the changes of the change window and closing. The
@@ -33,6 +34,16 @@ public:
     // states; a replaced card (another number) finds nothing.
     std::optional<CardAccount> accountOf(const CardImage& card, std::initializer_list<CardState> states);
 
+    // Whether the card number opens an account that is not closed.
+    bool cardNumberInUse(const QString& cardNumber);
+    // A card read for an issue must be new and its number free (Refusal).
+    void checkNewCard(const CardImage& card);
+    // The usable account of a card read for a top-up (Refusal when the card or account is not usable).
+    CardAccount accountForTopUp(const CardImage& card);
+    // A card read to find its account must be usable or disabled (Refusal).
+    void checkFindable(const CardImage& card);
+    // The issue's own checks, before anything is read or written (Refusal).
+    void checkIssue(const CardIssue& issue);
     // Issues the new card; nullopt when the chip write did not complete.
     std::optional<IssuedCard> issue(const CardIssue& issue, ChipWriter& chip);
     // Tops up a usable account; nullopt when the chip write did not complete.
@@ -53,7 +64,8 @@ private:
     CardAccount lockLive(const QString& account, std::initializer_list<CardState> states);
     void commitOrPutBack(UnitOfWork& work, ChipWriter* chip, const CardRequest& back, const CardImage& old);
     QString decipheredPassword(const QString& cipher) const;
-    void checkIssue(const CardIssue& issue);
+    // The chip image of an issue, after its checks.
+    CardImage issueImage(const CardIssue& issue);
 
     Database& db_;
     SchemaCatalog& catalog_;

@@ -1,6 +1,7 @@
 #include "main/core/cards/card_commands.h"
 
 #include "main/core/cards/tfrm_cardgradeview.h"
+#include "main/core/cards/tfrm_clubcardview.h"
 
 using namespace Qt::StringLiterals;
 
@@ -8,7 +9,10 @@ namespace cl {
 
 void registerCardCommands(CommandCatalogue& catalogue, CardStation& station)
 {
-    Q_UNUSED(station);
+    catalogue.provideWindow(u"会员卡信息"_s,
+                            [&station](const CommandEnvironment& env, const Command&, QWidget* parent) {
+                                return std::make_unique<Tfrm_ClubCardView>(env.form, station, parent);
+                            });
     catalogue.provideWindow(u"会员卡等级设置"_s,
                             [](const CommandEnvironment& env, const Command&, QWidget* parent) {
                                 return std::make_unique<Tfrm_CardGradeView>(env.form, parent);

@@ -13,10 +13,10 @@ void registerCustomerCommands(CommandCatalogue& catalogue)
         u"客户信息"_s, [](const CommandEnvironment& env, const Command&, QWidget* parent) {
             return std::make_unique<Tfrm_clientview>(env.form, Tfrm_clientview::Purpose::Browse, parent);
         });
-    catalogue.provideWindow(u"车辆信息"_s,
-                            [](const CommandEnvironment& env, const Command&, QWidget* parent) {
-                                return std::make_unique<Tfrm_cararchiveview>(env.form, parent);
-                            });
+    catalogue.provideWindow(u"车辆信息"_s, [](const CommandEnvironment& env, const Command&,
+                                              QWidget* parent) {
+        return std::make_unique<Tfrm_cararchiveview>(env.form, Tfrm_cararchiveview::Purpose::Browse, parent);
+    });
 }
 
 } // namespace cl

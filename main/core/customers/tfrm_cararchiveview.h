@@ -4,11 +4,27 @@
 
 namespace cl {
 
-// The vehicle list: every change of the search text searches at once.
+// The vehicle list: every change of the search text searches at once. In selection mode it
+// offers "选定" instead of the editing commands: choosing a row (the button or a double click)
+// keeps the vehicle and closes the list.
 class Tfrm_cararchiveview : public ListWindow {
     Q_OBJECT
 public:
-    explicit Tfrm_cararchiveview(FormContext context, QWidget* parent = nullptr);
+    enum class Purpose { Browse, Select };
+
+    // What "选定" chose.
+    struct ChosenVehicle {
+        QString id;
+        QString plate;
+        QString clientName;
+    };
+
+    explicit Tfrm_cararchiveview(FormContext context, Purpose purpose = Purpose::Browse,
+                                 QWidget* parent = nullptr);
+
+    const ChosenVehicle& chosen() const { return chosen_; }
+    // Chooses the current row (selection mode); false when there is none.
+    bool chooseCurrent();
 
 protected:
     ListDeclaration declaration() const override;
@@ -16,6 +32,9 @@ protected:
 
 private:
     void searchAsTyped();
+
+    Purpose purpose_;
+    ChosenVehicle chosen_;
 };
 
 } // namespace cl

@@ -16,6 +16,9 @@ QString testOf(const SqlDialect& dialect, const QString& column, const ColumnCon
     case ColumnCondition::Test::Equals:
         values << condition.value;
         return quoted + u" = ?"_s;
+    case ColumnCondition::Test::NotEquals:
+        values << condition.value;
+        return quoted + u" <> ?"_s;
     case ColumnCondition::Test::Above:
         values << condition.value;
         return quoted + u" > ?"_s;

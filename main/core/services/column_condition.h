@@ -12,6 +12,7 @@ namespace cl {
 struct ColumnCondition {
     enum class Test {
         Equals,         // column = value
+        NotEquals,      // column <> value (a row without a value passes neither)
         Above,          // column > value (a number)
         Contains,       // column contains the text, ignoring letter case; "%" and "_" are plain characters
         StartsWith,     // column starts with the text, byte by byte: a type code and its sub-types
