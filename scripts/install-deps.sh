@@ -9,6 +9,7 @@ packages=(
   qt6-serialport-dev qt6-multimedia-dev qt6-charts-dev libqt6opengl6-dev
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n libxkbcommon-dev libgl-dev
   libfreexl-dev libgsf-1-dev libxlsxwriter-dev libkainjow-mustache-dev libzip-dev libsodium-dev libpcsclite-dev libjpeg-dev
+  pcscd libccid pcsc-tools vsmartcard-vpcd
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   postgresql postgresql-client sqlite3 libsqlite3-dev locales
   xvfb xauth xdotool imagemagick fonts-noto-cjk socat poppler-utils

@@ -50,6 +50,10 @@ bool receiveAll(int fd, char* into, size_t size)
 {
     size_t got = 0;
     while (got < size) {
+        // The driver writes a message's length and its payload apart: acknowledged at once, the
+        // payload is not held back by the driver's Nagle wait (40 ms a message).
+        const int one = 1;
+        ::setsockopt(fd, IPPROTO_TCP, TCP_QUICKACK, &one, sizeof one);
         const ssize_t n = ::recv(fd, into + got, size - got, 0);
         if (n <= 0) return false;
         got += size_t(n);

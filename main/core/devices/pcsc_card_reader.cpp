@@ -38,6 +38,8 @@ struct PcscCardReader::Session {
     bool hasCard = false;
     SCARDHANDLE card = 0;
     DWORD protocol = 0;
+    // A card that refused a key stops answering until it is selected again.
+    bool keyRefused = false;
 };
 
 PcscCardReader::PcscCardReader(QString readerName)
@@ -119,8 +121,10 @@ void PcscCardReader::disconnectCard(bool resetCard)
 
 bool PcscCardReader::connectCard()
 {
-    // A new session with the card: the previous one may have ended in a refused key.
-    disconnectCard(true);
+    // A new session with the card; a reset selects it again after a refused key. Only then: a
+    // reset sent to a card that has left can leave the reader's driver unable to see the next.
+    disconnectCard(session_->keyRefused);
+    session_->keyRefused = false;
     const QByteArray name = readerInUse_.toLocal8Bit();
     LONG result = SCardConnect(session_->context, name.constData(), SCARD_SHARE_SHARED,
                                SCARD_PROTOCOL_T0 | SCARD_PROTOCOL_T1, &session_->card, &session_->protocol);
@@ -160,6 +164,12 @@ std::optional<QByteArray> PcscCardReader::transmit(const QByteArray& apdu)
         disconnectCard(false);
         return std::nullopt;
     }
+    if (length < 2) {
+        // Not even a status word: the card left the field in the middle of the command.
+        failure_ = u"卡没有回答，可能已离开读卡器"_s;
+        disconnectCard(false);
+        return std::nullopt;
+    }
     if (length > response.size()) length = response.size();
     return QByteArray(reinterpret_cast<const char*>(response.data()), qsizetype(length));
 }
@@ -187,7 +197,10 @@ bool PcscCardReader::authenticate(int sector, const QByteArray& keyA)
     }
     const std::optional<QByteArray> opened = transmit(mifare_apdu::authenticate(sector * 4));
     if (!opened || !mifare_apdu::succeeded(*opened)) {
-        if (opened) failure_ = u"第 %1 扇区验证失败"_s.arg(sector);
+        if (opened) {
+            failure_ = u"第 %1 扇区验证失败"_s.arg(sector);
+            session_->keyRefused = true;
+        }
         return false;
     }
     return true;

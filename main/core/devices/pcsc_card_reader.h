@@ -8,7 +8,7 @@ namespace cl {
 
 // A PC/SC contactless reader (through the system's smart card service) talking to Mifare Classic
 // cards with the storage-card commands the reader itself answers (mifare_apdus.h). Each search
-// for a card starts a new session with the card, so a failed authentication does not linger.
+// for a card connects anew, and a card that refused a key is reset first so it is selected again.
 class PcscCardReader : public CardReader {
 public:
     // readerName: the reader to use, whole or its beginning; empty for the first reader.

@@ -100,13 +100,13 @@ TEST_F(PcscCardReaderTest, AnAnswerOfTheWrongLengthOrStatusIsAFailure)
          u"读卡器对卡号的回答不对：04 12 34 56 78 9a bc 90 00"_s},
         {0xCA, QByteArray::fromHex("9000"), u"读卡器对卡号的回答不对：90 00"_s},
         {0x82, QByteArray::fromHex("6300"), u"读卡器没有接受密钥"_s},
-        {0x86, QByteArray::fromHex("90"), u"第 1 扇区验证失败"_s},
+        {0x86, QByteArray::fromHex("6300"), u"第 1 扇区验证失败"_s},
+        {0x86, QByteArray::fromHex("90"), u"卡没有回答，可能已离开读卡器"_s},
         {0xB0, QByteArray::fromHex("00112233445566778899AABBCCDDEE9000"),
          u"读块 4 的回答不对：00 11 22 33 44 55 66 77 88 99 aa bb cc dd ee 90 00"_s},
         {0xB0, kBlock4 + QByteArray::fromHex("6982"),
          u"读块 4 的回答不对：00 11 22 33 44 55 66 77 88 99 aa bb cc dd ee ff 69 82"_s},
         {0xD6, QByteArray::fromHex("900000"), u"写块 4 失败：90 00 00"_s},
-        {0xD6, QByteArray(), u"写块 4 失败："_s},
     };
     for (const auto& c : cases) {
         reader->simulator()->overrideAnswer(c.instruction, c.answer);

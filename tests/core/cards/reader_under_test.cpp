@@ -78,7 +78,9 @@ void ReaderUnderTest::settle()
     const QDeadlineTimer deadline(10000);
     for (;;) {
         const std::optional<quint32> found = reader_->findCard();
-        if ((card ? found == card->serial : !found) || deadline.hasExpired()) return;
+        // A card gone counts once the service itself says so, not when talking to it failed.
+        const bool seen = card ? found == card->serial : !found && failureText() == u"读卡器上没有卡"_s;
+        if (seen || deadline.hasExpired()) return;
         QThread::msleep(20);
     }
 }
