@@ -19,7 +19,6 @@ ListDeclaration Tfrm_CardGradeView::declaration() const
     return ListDeclaration{}
         .view(u"CardGrade_St"_s)
         .idColumn(u"CardGradeId"_s)
-        .order(u"CardGradeId DESC"_s)
         .columnWidth(150)
         .where(u"作废"_s, QString())
         .hide({u"作废"_s})

@@ -44,7 +44,6 @@ ListDeclaration Tfrm_ClubCardView::declaration() const
     return ListDeclaration{}
         .view(u"ClubCard_St"_s)
         .idColumn(kAccountColumn)
-        .order(u"帐号 DESC"_s)
         .where(kNotClosed)
         .countUnder(kAccountColumn)
         .sumUnder({u"余额"_s, u"押金"_s})

@@ -1,7 +1,15 @@
 #include "main/core/cards/card_station.h"
 #include "main/core/cards/tfrm_cardgradeedit.h"
 #include "main/core/cards/tfrm_cardgradeview.h"
+#include "main/core/cards/tfrm_cardsave.h"
+#include "main/core/cards/tfrm_clubcardview.h"
+#include "main/core/cards/tfrm_opencard.h"
 #include "main/core/cards/tfrm_readcard_mf1.h"
+#include "main/core/customers/tfrm_cararchiveview.h"
+#include "main/core/framework/grid/list_grid.h"
+#include "main/core/framework/grid/paged_list_model.h"
+#include "main/core/framework/grid/ruled_table_view.h"
+#include "main/core/printing/report_data.h"
 #include "tests/core/cards/card_fixture.h"
 
 #include <QLineEdit>
@@ -22,9 +30,27 @@ protected:
         station = std::make_unique<cl::CardStation>(std::make_unique<cl::EmulatedCardReader>(deckPath()),
                                                     QString(), layout, sectors, u"hjxpq_rl"_s);
         // A modal window runs until it closes by itself, as the card window does.
-        onModal = [](QDialog& window) { return window.exec(); };
+        onModal = [this](QDialog& window) {
+            // The vehicle list chooses its first row; the top-up window takes what the test typed.
+            if (auto* vehicles = qobject_cast<cl::Tfrm_cararchiveview*>(&window)) {
+                vehicles->grid()->view()->setCurrentIndex(vehicles->grid()->model()->index(0, 0));
+                return vehicles->chooseCurrent() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+            }
+            if (auto* topUp = qobject_cast<cl::Tfrm_cardsave*>(&window)) {
+                topUp->findChild<QLineEdit*>(u"edt_savemoney"_s)->setText(u"500"_s);
+                topUp->findChild<QLineEdit*>(u"edt_givemoney"_s)->setText(u"50"_s);
+                topUp->show();
+                topUp->saveButton()->click();
+                return topUp->result();
+            }
+            return window.exec();
+        };
+        context.printPreview = [this](const QString& form, const cl::ReportData& data, QWidget*) {
+            printed << form + u':' + data.variables().value(u"Balance"_s);
+        };
     }
     std::unique_ptr<cl::CardStation> station;
+    QStringList printed;
 };
 
 TEST_P(CardWindowTest, TheCardWindowReadsTheCardOnTheReaderAndClosesWithIt)
@@ -99,6 +125,11 @@ TEST_P(CardWindowTest, NoReaderIsToldBeforeAnyWindow)
 
 TEST_P(CardWindowTest, TheGradeEditorSavesAndKeepsWhatWasTypedWhenRefused)
 {
+    cl::Tfrm_CardGradeView list(context);
+    list.openList();
+    EXPECT_EQ(list.grid()->model()->rowCount(), 2) << messages.join(u'\n').toStdString();
+    EXPECT_EQ(list.grid()->view()->columnWidth(list.grid()->model()->columnIndex(u"等级名称"_s)), 150);
+
     cl::Tfrm_CardGradeEdit editor(context, {});
     editor.setMode(cl::EditWindow::Mode::Add);
     editor.show();
@@ -115,6 +146,52 @@ TEST_P(CardWindowTest, TheGradeEditorSavesAndKeepsWhatWasTypedWhenRefused)
     EXPECT_EQ(saved.code, 9);
     EXPECT_EQ(saved.itemDiscount, *cl::Money::parse(u"0.8"));
     EXPECT_EQ(saved.goodsDiscount, cl::Money::fromInt(1));
+}
+
+TEST_P(CardWindowTest, ACardIsIssuedToAChosenVehicleToppedUpAndFoundByReadingIt)
+{
+    cl::Tfrm_opencard issue(context, *station);
+    issue.setMode(cl::EditWindow::Mode::Add);
+    issue.show();
+    issue.readNewCard();
+    issue.chooseVehicle();
+    EXPECT_EQ(issue.findChild<QLineEdit*>(u"edt_cardno"_s)->text(), u"00A1B2"_s);
+    EXPECT_EQ(issue.findChild<QLineEdit*>(u"edt_carcode"_s)->text(), u"粤B12345"_s);
+    for (const char* name : {"edt_pwd", "edt_pwd2"})
+        issue.findChild<QLineEdit*>(QString::fromLatin1(name))->setText(u"123456"_s);
+    issue.findChild<QLineEdit*>(u"edt_savemoney"_s)->setText(u"200"_s);
+    issue.saveButton()->click();
+    EXPECT_EQ(messages, QStringList{u"办卡成功！"_s});
+    ASSERT_TRUE(issue.issued());
+    EXPECT_FALSE(issue.saveButton()->isEnabled());
+    issue.findChild<QPushButton*>(u"btn_print"_s)->click();
+    EXPECT_EQ(printed, QStringList{u"Pos_openCard.frf:200.00"_s});
+    EXPECT_EQ(readCard().balance, cl::Money::fromInt(200));
+
+    // A second read of the same card is refused: it is no longer new.
+    cl::Tfrm_opencard again(context, *station);
+    again.readNewCard();
+    EXPECT_EQ(messages.last(), u"此卡不是新卡!不能开户"_s);
+
+    cl::topUpCardOnReader(context, *station, nullptr);
+    EXPECT_EQ(questions.filter(u"确认要对卡号：00A1B2充值 550.00 元吗？"_s).size(), 1);
+    EXPECT_EQ(printed.last(), u"Pos_cardsave.frf:750.00"_s);
+    EXPECT_EQ(readCard().balance, cl::Money::fromInt(750));
+
+    // The list finds the card on the reader and hides closed accounts.
+    putOnReader(1);
+    accounts().issue(newIssue(), chip);
+    cl::Tfrm_ClubCardView list(context, *station);
+    list.openList();
+    EXPECT_EQ(list.grid()->model()->rowCount(), 2) << messages.join(u'\n').toStdString();
+    putOnReader(0);
+    list.findByCard();
+    ASSERT_EQ(list.grid()->model()->rowCount(), 1);
+    EXPECT_EQ(list.currentRow().text(u"卡号"_s), u"00A1B2"_s);
+    ASSERT_TRUE(accounts().change(issue.issued()->account, cl::CardChange::close(), &chip));
+    list.setExtraConditions({});
+    list.search();
+    EXPECT_EQ(list.grid()->model()->rowCount(), 1);
 }
 
 CL_INSTANTIATE_FOR_BACKENDS(CardWindowTest);
