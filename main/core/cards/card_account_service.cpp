@@ -25,16 +25,6 @@ namespace {
 
 const QString kDate = u"yyyy-MM-dd"_s;
 
-// A cash row is part of the operation: its failure is the one the user is told about.
-template <typename Write> void writeCashRow(Write write)
-{
-    try {
-        write();
-    } catch (const DbError& error) {
-        throw Refusal(kCardCashFailureText, error.detail());
-    }
-}
-
 QString stateCodeOf(CardState state)
 {
     switch (state) {
@@ -286,7 +276,7 @@ std::optional<IssuedCard> CardAccountService::issue(const CardIssue& issue, Chip
              encryptCipherFixedStart(issue.password + cipherKey_, cipherKey_), opening.toSqlText(),
              Money::fromInt(issue.deposit).toSqlText(), issue.remark, CurrentOperator::name(),
              ProgramClock::nowText(), order});
-        writeCashRow([&] {
+        writeCashRows(kCardCashFailureText, [&] {
             addCashEntry(db_, {WaterType::CardOpening, issue.way, issue.openingAmount.roundedToCents(),
                                ProgramClock::todayText(), issue.remark, order});
             addCashEntry(db_, {WaterType::Deposit, issue.way, Money::fromInt(issue.deposit),
@@ -331,7 +321,7 @@ std::optional<CardTopUp> CardAccountService::topUp(const QString& account, Money
              given.toSqlText(), image.balance.toSqlText(), ProgramClock::nowText(), CurrentOperator::name()});
         db_.execute(u"UPDATE ClubCard SET balance = ? WHERE Account = ?"_s,
                     {image.balance.toSqlText(), before.account.toLongLong()});
-        writeCashRow([&] {
+        writeCashRows(kCardCashFailureText, [&] {
             addCashEntry(db_,
                          {WaterType::TopUp, way, paid, ProgramClock::todayText(), u"会员卡充值"_s, order});
         });
@@ -416,7 +406,7 @@ bool CardAccountService::change(const QString& account, const CardChange& change
                         {u"CH"_s + timeBasedId(), order, before.account, before.cardNumber,
                          deposit.toSqlText(), before.balance.toSqlText(), (-deposit).toSqlText(),
                          (-before.balance).toSqlText(), ProgramClock::nowText(), CurrentOperator::name()});
-            writeCashRow([&] {
+            writeCashRows(kCardCashFailureText, [&] {
                 addCashEntry(db_, {WaterType::Deposit, SettlementWay::Cash, -deposit,
                                    ProgramClock::todayText(), u"退押金"_s, order});
                 addCashEntry(db_, {WaterType::Deposit, SettlementWay::Cash, -before.balance,

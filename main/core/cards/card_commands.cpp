@@ -1,6 +1,7 @@
 #include "main/core/cards/card_commands.h"
 
 #include "main/core/cards/tfrm_cardgradeview.h"
+#include "main/core/cards/tfrm_cardsave.h"
 #include "main/core/cards/tfrm_clubcardview.h"
 
 using namespace Qt::StringLiterals;
@@ -12,6 +13,12 @@ void registerCardCommands(CommandCatalogue& catalogue, CardStation& station)
     catalogue.provideWindow(u"会员卡信息"_s,
                             [&station](const CommandEnvironment& env, const Command&, QWidget* parent) {
                                 return std::make_unique<Tfrm_ClubCardView>(env.form, station, parent);
+                            });
+    catalogue.provideWindow(u"会员卡充值"_s,
+                            [&station](const CommandEnvironment& env, const Command&, QWidget* parent) {
+                                FormContext topUp = env.form;
+                                topUp.opening = {};
+                                return topUpWindowForCardOnReader(topUp, station, parent);
                             });
     catalogue.provideWindow(u"会员卡等级设置"_s,
                             [](const CommandEnvironment& env, const Command&, QWidget* parent) {

@@ -98,10 +98,11 @@ bool Tfrm_cardsave::save()
     return true;
 }
 
-void topUpCardOnReader(const FormContext& context, CardStation& station, QWidget* parent)
+std::unique_ptr<Tfrm_cardsave> topUpWindowForCardOnReader(const FormContext& context, CardStation& station,
+                                                          QWidget* parent)
 {
     const std::optional<CardImage> card = readCard(context, station, parent);
-    if (!card) return;
+    if (!card) return nullptr;
     std::optional<CardAccount> account;
     try {
         account = CardAccountService(*context.db, *context.catalog, station.layout(), station.cipherKey())
@@ -109,11 +110,11 @@ void topUpCardOnReader(const FormContext& context, CardStation& station, QWidget
     } catch (...) {
         const FailureText failure = describeCurrentFailure();
         context.tell(failure.headline, failure.detail, parent);
-        return;
+        return nullptr;
     }
-    Tfrm_cardsave window(context, station, *account, parent);
-    window.setMode(EditWindow::Mode::Add);
-    context.runModal(window);
+    auto window = std::make_unique<Tfrm_cardsave>(context, station, *account, parent);
+    window->setMode(EditWindow::Mode::Add);
+    return window;
 }
 
 } // namespace cl

@@ -39,8 +39,9 @@ private:
     std::optional<CardTopUp> done_;
 };
 
-// The command "会员卡充值": reads the card on the reader, checks it and its account, and opens the
-// top-up window on it.
-void topUpCardOnReader(const FormContext& context, CardStation& station, QWidget* parent);
+// The command "会员卡充值": reads the card on the reader and checks it and its account; the top-up
+// window on it, or none when the card was not read or is refused (the user was told).
+std::unique_ptr<Tfrm_cardsave> topUpWindowForCardOnReader(const FormContext& context, CardStation& station,
+                                                          QWidget* parent);
 
 } // namespace cl

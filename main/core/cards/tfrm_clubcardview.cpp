@@ -33,7 +33,9 @@ Tfrm_ClubCardView::Tfrm_ClubCardView(FormContext context, CardStation& station, 
             tell(kNoTopUpRightText);
             return;
         }
-        topUpCardOnReader(this->context(), station_, this);
+        if (std::unique_ptr<Tfrm_cardsave> window =
+                topUpWindowForCardOnReader(this->context(), station_, this))
+            this->context().runModal(*window);
         refresh();
     });
     topUp->setAccessibleName(u"会员卡充值"_s);
@@ -44,6 +46,7 @@ ListDeclaration Tfrm_ClubCardView::declaration() const
     return ListDeclaration{}
         .view(u"ClubCard_St"_s)
         .idColumn(kAccountColumn)
+        .showIdColumn()
         .where(kNotClosed)
         .countUnder(kAccountColumn)
         .sumUnder({u"余额"_s, u"押金"_s})

@@ -157,7 +157,10 @@ void Tfrm_opencard::readNewCard()
 
 void Tfrm_opencard::chooseVehicle()
 {
-    Tfrm_cararchiveview vehicles(context(), Tfrm_cararchiveview::Purpose::Select, this);
+    // The vehicle list as a picker: not the opening command's list, caption or edit key.
+    FormContext picking = context();
+    picking.opening = {};
+    Tfrm_cararchiveview vehicles(picking, Tfrm_cararchiveview::Purpose::Select, this);
     vehicles.openList();
     if (context().runModal(vehicles) != QDialog::Accepted) return;
     vehicleId_ = vehicles.chosen().id;

@@ -19,16 +19,6 @@ namespace {
 
 const QString kGoneText = u"该记录已不存在或已被删除"_s;
 
-// The journal row is part of the entry: its failure is the one the user is told about.
-template <typename Write> void writeCashRow(Write write)
-{
-    try {
-        write();
-    } catch (const DbError& error) {
-        throw Refusal(kCashJournalFailureText, error.detail());
-    }
-}
-
 // After the rollback: a failed write is journalled, a refusal the user can act on is not.
 void journalFailure(Database& db)
 {
@@ -107,7 +97,7 @@ void AccountBookService::add(AccountBookEntry& entry)
         const QString order =
             nextDocumentNumber(work, catalog_, u"AccountBook"_s, u"AccountBookOrder"_s, u"RCZ"_s);
         // The journal takes the day the money was written down, whatever day the entry is for.
-        writeCashRow([&] {
+        writeCashRows(kCashJournalFailureText, [&] {
             addCashEntry(db_, {WaterType::AccountBook, entry.way, entry.amount, ProgramClock::todayText(),
                                u"日常账目"_s, order});
         });
@@ -132,7 +122,7 @@ void AccountBookService::change(AccountBookEntry& entry)
     try {
         UnitOfWork work(db_);
         const QString order = lockLiveEntry(entry.id);
-        writeCashRow([&] {
+        writeCashRows(kCashJournalFailureText, [&] {
             const CashEntry row{WaterType::AccountBook,    entry.way, entry.amount,
                                 ProgramClock::todayText(), {},        order};
             // An entry whose journal row went missing gets it back rather than staying off the books.
@@ -164,7 +154,7 @@ void AccountBookService::remove(const QString& id)
         // The reversal goes back the way the money came or went: a bank-card entry is not
         // undone in cash.
         const SettlementWay way = wayOf(order);
-        writeCashRow([&] {
+        writeCashRows(kCashJournalFailureText, [&] {
             addCashEntry(db_, {WaterType::AccountBook, way, -amount, ProgramClock::todayText(),
                                u"删除日常账本"_s, order});
         });

@@ -2,6 +2,7 @@
 
 #include "common/program_clock.h"
 #include "main/core/services/current_operator.h"
+#include "main/core/services/refusal.h"
 #include "main/core/services/time_id.h"
 
 using namespace Qt::StringLiterals;
@@ -28,6 +29,15 @@ int updateCashEntry(Database& db, const CashEntry& entry)
         {entry.amount.roundedToCents().toSqlText(), static_cast<int>(entry.way), entry.remark,
          ProgramClock::nowText(), CurrentOperator::name(), entry.sourceDocument,
          static_cast<int>(entry.type)});
+}
+
+void writeCashRows(const QString& failureText, const std::function<void()>& write)
+{
+    try {
+        write();
+    } catch (const DbError& error) {
+        throw Refusal(failureText, error.detail());
+    }
 }
 
 } // namespace cl

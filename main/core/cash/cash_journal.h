@@ -3,6 +3,8 @@
 #include "common/database.h"
 #include "common/money.h"
 
+#include <functional>
+
 namespace cl {
 
 // Water types and settlement ways of the cash journal.
@@ -29,6 +31,10 @@ struct CashEntry {
 
 // Adds one cash journal row ("CW" id, now, current operator) inside the caller's transaction.
 void addCashEntry(Database& db, const CashEntry& entry);
+
+// Runs the cash journal writes of an operation: the rows are part of it, so a database failure
+// there becomes the operation's refusal, `failureText` with the driver's words as its detail.
+void writeCashRows(const QString& failureText, const std::function<void()>& write);
 
 // Changes the row of `entry.sourceDocument` with the same water type (amount, way, remark,
 // time and operator); returns how many rows changed (0 when there is none).

@@ -17,7 +17,7 @@ Tfrm_cararchiveview::Tfrm_cararchiveview(FormContext context, Purpose purpose, Q
     : ListWindow(std::move(context), parent)
     , purpose_(purpose)
 {
-    setWindowTitle(u"车辆信息"_s);
+    setWindowTitle(purpose_ == Purpose::Select ? u"车辆查询"_s : u"车辆信息"_s);
     if (purpose_ == Purpose::Select) {
         addCommandButton(u"选定"_s, u"btn_choose"_s, [this] { chooseCurrent(); });
         connect(grid()->view(), &QAbstractItemView::doubleClicked, this, [this] { chooseCurrent(); });

@@ -32,7 +32,8 @@ enum class RowActivation { Nothing, Change, View };
 struct ListDeclaration {
     QString viewName;
     QString idColumnName;
-    QString orderColumnName; // empty: the id column
+    QString orderColumnName;    // empty: the id column
+    bool idColumnShown = false; // the id is a number users read (an account), not a row key
     QHash<QString, int> widths;
     int defaultWidth = 100;
     QStringList hiddenColumnNames;           // beyond the id column
@@ -66,6 +67,11 @@ struct ListDeclaration {
     ListDeclaration& idColumn(const QString& c)
     {
         idColumnName = c;
+        return *this;
+    }
+    ListDeclaration& showIdColumn()
+    {
+        idColumnShown = true;
         return *this;
     }
     ListDeclaration& order(const QString& c)

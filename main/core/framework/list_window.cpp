@@ -56,6 +56,7 @@ GridLayout gridLayoutOf(const ListDeclaration& declaration, const ListQuery& que
 {
     GridLayout layout;
     layout.idColumn = query.idColumn();
+    layout.idShown = declaration.idColumnShown;
     layout.widths = declaration.widths;
     layout.defaultWidth = declaration.defaultWidth;
     for (const QString& column : declaration.hiddenColumnNames)

@@ -23,7 +23,8 @@ struct CommandEnvironment {
 
 struct Command;
 
-// Creates the window of a command; the caller shows it modally and destroys it. The window takes
+// Creates the window of a command; the caller shows it modally and destroys it. A command that
+// reads a card first may end there (refused, or cancelled): it returns no window then. The window takes
 // its edit key, caption, report kind and mode from the command it is given, never from its own
 // copy of the table.
 using WindowFactory =

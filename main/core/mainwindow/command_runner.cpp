@@ -27,8 +27,9 @@ CommandRunner::Outcome CommandRunner::run(const Command& command)
         opened.form.opening = {command.editKey,
                                command.windowCaption.isEmpty() ? command.caption : command.windowCaption,
                                command.reportKind};
+        // No window: the command did its work before one was needed, or told why it could not.
         std::unique_ptr<QDialog> window = command.window(opened, command, parent_);
-        window->exec();
+        if (window) window->exec();
     } catch (...) {
         // Whatever went wrong, the user is told and the command is abandoned; its unit of work
         // has rolled back on the way out.

@@ -173,7 +173,9 @@ TEST_P(CardWindowTest, ACardIsIssuedToAChosenVehicleToppedUpAndFoundByReadingIt)
     again.readNewCard();
     EXPECT_EQ(messages.last(), u"此卡不是新卡!不能开户"_s);
 
-    cl::topUpCardOnReader(context, *station, nullptr);
+    std::unique_ptr<cl::Tfrm_cardsave> topUp = cl::topUpWindowForCardOnReader(context, *station, nullptr);
+    ASSERT_TRUE(topUp);
+    onModal(*topUp);
     EXPECT_EQ(questions.filter(u"确认要对卡号：00A1B2充值 550.00 元吗？"_s).size(), 1);
     EXPECT_EQ(printed.last(), u"Pos_cardsave.frf:750.00"_s);
     EXPECT_EQ(readCard().balance, cl::Money::fromInt(750));
@@ -184,6 +186,7 @@ TEST_P(CardWindowTest, ACardIsIssuedToAChosenVehicleToppedUpAndFoundByReadingIt)
     cl::Tfrm_ClubCardView list(context, *station);
     list.openList();
     EXPECT_EQ(list.grid()->model()->rowCount(), 2) << messages.join(u'\n').toStdString();
+    EXPECT_FALSE(list.grid()->view()->isColumnHidden(list.grid()->model()->columnIndex(u"帐号"_s)));
     putOnReader(0);
     list.findByCard();
     ASSERT_EQ(list.grid()->model()->rowCount(), 1);

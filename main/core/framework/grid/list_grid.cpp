@@ -231,7 +231,8 @@ void ListGrid::applyLayout()
 {
     for (int c = 0; c < model_->columnNames().size(); ++c) {
         const QString& name = model_->columnNames()[c];
-        view_->setColumnHidden(c, name.compare(layout_.idColumn, Qt::CaseInsensitive) == 0 ||
+        const bool isId = name.compare(layout_.idColumn, Qt::CaseInsensitive) == 0;
+        view_->setColumnHidden(c, (isId && !layout_.idShown) ||
                                       layout_.hiddenColumns.contains(name, Qt::CaseInsensitive));
         int width = layout_.defaultWidth;
         for (auto it = layout_.widths.cbegin(); it != layout_.widths.cend(); ++it)

@@ -16,7 +16,8 @@ class RuledTableView;
 
 // How a grid shows its statement's columns and what its footer sums up.
 struct GridLayout {
-    QString idColumn; // hidden
+    QString idColumn; // hidden, unless it is a number users read (an account)
+    bool idShown = false;
     QHash<QString, int> widths;
     int defaultWidth = 100;
     QString countColumn;                  // "记录数：N"
