@@ -152,6 +152,13 @@ bool openCardReader(const FormContext& context, CardStation& station, QWidget* p
     return false;
 }
 
+bool clearCardOnReader(const FormContext& context, CardStation& station, QWidget* parent)
+{
+    if (!openCardReader(context, station, parent)) return false;
+    Tfrm_readcard_MF1 window(context, station, {CardOperationCode::Clear, {}, {}, false, false}, {}, parent);
+    return context.runModal(window) == QDialog::Accepted;
+}
+
 std::optional<CardImage> readCard(const FormContext& context, CardStation& station, QWidget* parent,
                                   bool silent)
 {

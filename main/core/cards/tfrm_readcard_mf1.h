@@ -68,6 +68,9 @@ private:
 
 // Opens the reader, telling the user when there is none; false then.
 bool openCardReader(const FormContext& context, CardStation& station, QWidget* parent);
+// Clears the card on the reader back to a new card, after asking; the database is not touched.
+// False when the reader did not open, the window was closed or the user said no.
+bool clearCardOnReader(const FormContext& context, CardStation& station, QWidget* parent);
 // Reads the card on the reader through the card window; nullopt when the reader did not open or
 // the window was closed. The grade name is looked up from the grade code.
 std::optional<CardImage> readCard(const FormContext& context, CardStation& station, QWidget* parent,

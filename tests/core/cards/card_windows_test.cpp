@@ -3,6 +3,7 @@
 #include "main/core/cards/tfrm_cardgradeview.h"
 #include "main/core/cards/tfrm_cardsave.h"
 #include "main/core/cards/tfrm_clubcardview.h"
+#include "main/core/cards/tfrm_lookcard.h"
 #include "main/core/cards/tfrm_opencard.h"
 #include "main/core/cards/tfrm_readcard_mf1.h"
 #include "main/core/customers/tfrm_cararchiveview.h"
@@ -195,6 +196,38 @@ TEST_P(CardWindowTest, ACardIsIssuedToAChosenVehicleToppedUpAndFoundByReadingIt)
     list.setExtraConditions({});
     list.search();
     EXPECT_EQ(list.grid()->model()->rowCount(), 1);
+}
+
+TEST_P(CardWindowTest, TheViewerShowsWhatTheChipSaysAndClearingMakesItNewAgain)
+{
+    issueFirstCard();
+    cl::Tfrm_lookcard viewer(context, *station);
+    viewer.readAndShow();
+    const struct {
+        QString caption, text;
+    } shown[] = {
+        {u"卡号"_s, u"00A1B2"_s},
+        {u"卡状态"_s, u"可用"_s},
+        {u"姓名"_s, u"张三"_s},
+        {u"车牌号码"_s, u"粤B12345"_s},
+        {u"现余额"_s, u"550.00"_s},
+        {u"会员等级"_s, u"金卡"_s},
+        {u"项目折扣"_s, u"0.90"_s},
+        {u"商品折扣"_s, u"0.95"_s},
+        {u"押金"_s, u"20"_s},
+        {u"有效期"_s, u"有"_s},
+        {u"账户有效期到"_s, u"2027-12-31"_s},
+        {u"卡类型"_s, u"储值"_s},
+        {u"开户日期"_s, u"2026-12-14"_s},
+        {u"最后一次消费日期"_s, u"FFFFFFFFFF"_s},
+    };
+    for (const auto& s : shown)
+        EXPECT_EQ(viewer.shown(s.caption), s.text) << s.caption.toStdString();
+
+    // Clearing touches the chip only; the account stays as it is.
+    EXPECT_TRUE(cl::clearCardOnReader(context, *station, nullptr));
+    EXPECT_EQ(readCard().stateCode, u"0A"_s);
+    EXPECT_EQ(money(u"SELECT balance FROM ClubCard"_s), u"550.00"_s);
 }
 
 CL_INSTANTIATE_FOR_BACKENDS(CardWindowTest);
