@@ -4,13 +4,23 @@
 # namespace of its own, so its socket and pid file in /run/pcscd hide any pcscd of the machine.
 # The tests' card simulator connects to the port in CL_TEST_VPCD_PORT. Where that cannot be done
 # (not root, no unshare, pcscd or vpcd not installed) the command runs without it and the PC/SC
-# tests say why they skip; CL_TEST_REQUIRE_PCSC=1 makes that an error instead.
+# tests say why they skip. CL_TEST_REQUIRE_PCSC=1 makes a missing package or a pcscd that does not
+# start an error; a machine that cannot give a private pcscd at all (not root, no mount namespaces,
+# as in an unprivileged container) still skips them, saying why.
 set -euo pipefail
 
 VPCD_DRIVER=/usr/lib/pcsc/drivers/serial/libifdvpcd.so
 
+# The machine cannot run a private pcscd: the PC/SC tests skip, whatever is required.
+machine_cannot() {
+  echo "with-test-pcscd: $1; PC/SC tests will be skipped" >&2
+  shift
+  CL_TEST_REQUIRE_PCSC=0 exec "$@"
+}
+
 without_pcscd() {
   echo "with-test-pcscd: $1; PC/SC tests will be skipped" >&2
+  shift
   if [ "${CL_TEST_REQUIRE_PCSC:-}" = 1 ]; then
     echo "with-test-pcscd: CL_TEST_REQUIRE_PCSC=1 but the test pcscd cannot run" >&2
     exit 1
@@ -21,9 +31,9 @@ without_pcscd() {
 if [ -z "${CL_TEST_PCSCD_NAMESPACE:-}" ]; then
   command -v pcscd >/dev/null || without_pcscd "pcscd is not installed" "$@"
   [ -e "$VPCD_DRIVER" ] || without_pcscd "the vpcd driver ($VPCD_DRIVER) is not installed" "$@"
-  [ "$(id -u)" -eq 0 ] || without_pcscd "a private pcscd needs root (a mount namespace over /run/pcscd)" "$@"
+  [ "$(id -u)" -eq 0 ] || machine_cannot "a private pcscd needs root (a mount namespace over /run/pcscd)" "$@"
   unshare --mount --propagation private true 2>/dev/null ||
-    without_pcscd "unshare cannot make a mount namespace here" "$@"
+    machine_cannot "unshare cannot make a mount namespace here" "$@"
   CL_TEST_PCSCD_NAMESPACE=1 exec unshare --mount --propagation private bash "$0" "$@"
 fi
 
