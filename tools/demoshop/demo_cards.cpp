@@ -12,22 +12,20 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlQuery>
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
 namespace cl::demo {
 
-namespace {
-
-const QString kCipherKey = u"hjxpq_rl"_s;
-
-} // namespace
-
-DemoCards::DemoCards(Database& db, SchemaCatalog& catalog, DemoNames& names, const QString& deckPath)
+DemoCards::DemoCards(Database& db, SchemaCatalog& catalog, DemoNames& names, DemoCardSetup setup)
     : db_(db)
     , catalog_(catalog)
     , names_(names)
+    , cipherKey_(std::move(setup.cipherKey))
 {
+    if (cipherKey_.isEmpty()) throw std::invalid_argument("the member cards need the cipher key of cl.ini");
+    const QString& deckPath = setup.deckPath;
     if (deckPath.isEmpty()) {
         ownFolder_ = std::make_unique<QTemporaryDir>();
         deckPath_ = ownFolder_->filePath(u"cards.json"_s);
@@ -117,7 +115,7 @@ bool DemoCards::issue()
     issue.deposit = names_.between(0, 1) * 20;
     issue.way = names_.between(0, 3) == 0 ? SettlementWay::BankCard : SettlementWay::Cash;
     try {
-        return CardAccountService(db_, catalog_, layout_, kCipherKey).issue(issue, *chip_).has_value();
+        return CardAccountService(db_, catalog_, layout_, cipherKey_).issue(issue, *chip_).has_value();
     } catch (const Refusal&) {
         return false; // the holder's name is too long for the chip: no card for this vehicle
     }
@@ -145,7 +143,7 @@ bool DemoCards::topUp()
 {
     const QString account = someAccount(u"0"_s);
     if (account.isEmpty()) return false;
-    CardAccountService service(db_, catalog_, layout_, kCipherKey);
+    CardAccountService service(db_, catalog_, layout_, cipherKey_);
     const Money paid = Money::fromInt(names_.between(1, 10) * 100);
     const Money given = paid >= Money::fromInt(500) ? Money::fromInt(50) : Money();
     return service.topUp(account, paid, given, SettlementWay::Cash, *chip_).has_value();
@@ -155,7 +153,7 @@ bool DemoCards::change()
 {
     const QString account = someAccount(u"0, 3"_s);
     if (account.isEmpty()) return false;
-    CardAccountService service(db_, catalog_, layout_, kCipherKey);
+    CardAccountService service(db_, catalog_, layout_, cipherKey_);
     const CardAccount a = *service.load(account);
     CardChange change;
     switch (names_.between(0, 3)) {
@@ -180,7 +178,7 @@ bool DemoCards::close()
 {
     const QString account = someAccount(u"0, 3"_s);
     if (account.isEmpty()) return false;
-    return CardAccountService(db_, catalog_, layout_, kCipherKey)
+    return CardAccountService(db_, catalog_, layout_, cipherKey_)
         .change(account, CardChange::close(), chip_.get());
 }
 

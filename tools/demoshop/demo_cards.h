@@ -4,6 +4,7 @@
 #include "common/schema_catalog.h"
 #include "main/core/cards/chip_layout.h"
 #include "tools/demoshop/demo_names.h"
+#include "tools/demoshop/demo_shop.h"
 
 #include <QTemporaryDir>
 #include <memory>
@@ -21,7 +22,8 @@ namespace cl::demo {
 // file), or in a folder of their own that goes with the run.
 class DemoCards {
 public:
-    DemoCards(Database& db, SchemaCatalog& catalog, DemoNames& names, const QString& deckPath);
+    // Throws std::invalid_argument without a cipher key: the passwords could not be read back.
+    DemoCards(Database& db, SchemaCatalog& catalog, DemoNames& names, DemoCardSetup setup);
     ~DemoCards();
 
     // The grades, and cards for some of the vehicles the shop starts with; returns the cards issued.
@@ -42,6 +44,7 @@ private:
     DemoNames& names_;
     std::unique_ptr<QTemporaryDir> ownFolder_;
     QString deckPath_;
+    QString cipherKey_;
     ChipLayout layout_;
     SectorSettings sectors_;
     std::unique_ptr<EmulatedCardReader> reader_;

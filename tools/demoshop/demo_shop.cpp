@@ -50,14 +50,14 @@ int DemoTotals::documentCount() const
 }
 
 DemoShop::DemoShop(Database& db, SchemaCatalog& catalog, quint32 seed, ShopSize size, QDate start,
-                   const QString& cardDeck)
+                   DemoCardSetup cards)
     : db_(db)
     , catalog_(catalog)
     , random_(seed)
     , names_(random_)
     , size_(std::move(size))
     , start_(start)
-    , cards_(std::make_unique<DemoCards>(db, catalog, names_, cardDeck))
+    , cards_(std::make_unique<DemoCards>(db, catalog, names_, std::move(cards)))
 {}
 
 DemoShop::~DemoShop() = default;

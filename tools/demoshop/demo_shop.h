@@ -15,6 +15,13 @@ namespace cl::demo {
 
 class DemoCards;
 
+// The member cards of a generated shop: the emulated card deck their chips are written to (empty:
+// a deck of the run's own, thrown away with it) and the cipher key of cl.ini for their passwords.
+struct DemoCardSetup {
+    QString deckPath;
+    QString cipherKey;
+};
+
 // What a generated shop holds once made.
 struct DemoTotals {
     int goods = 0, clients = 0, vehicles = 0, suppliers = 0, openingEntries = 0;
@@ -40,10 +47,9 @@ public:
     // Called after every document and once per catalogue step: documents done, documents planned.
     using Progress = std::function<void(int done, int planned)>;
 
-    // `cardDeck`: the emulated card deck the shop's member cards are written to; empty: a deck of
-    // the run's own, thrown away with it.
+    // `cards`: where the member cards' chips go and the workstation's cipher key of their passwords.
     DemoShop(Database& db, SchemaCatalog& catalog, quint32 seed, ShopSize size, QDate start,
-             const QString& cardDeck = {});
+             DemoCardSetup cards);
     ~DemoShop();
 
     // Throws DemoRefused when the database already has goods, DbError or a service's refusal

@@ -1,6 +1,7 @@
 // demoshop: fills the database that clini/cl.ini names with a generated shop, through the
 // program's own services. Text progress on the terminal; no display needed.
 #include "common/cl_ini.h"
+#include "main/core/devices/card_reader_factory.h"
 #include "main/core/schema/reference_data.h"
 #include "main/core/services/current_operator.h"
 #include "main/core/services/failure_text.h"
@@ -8,7 +9,6 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QTextStream>
 #include <cstdio>
@@ -109,11 +109,8 @@ int main(int argc, char* argv[])
         // The built-in administrator holds every right the services check.
         cl::CurrentOperator::set({cl::kAdministratorId.toString(), u"管理员"_s});
         // The member cards go on the chips of the emulated reader the workstation reads.
-        const QString deck =
-            QDir(programDir)
-                .filePath(
-                    cl::ClIni::load(programDir).file().value(u"card"_s, u"deck"_s, u"data/cards.json"_s));
-        cl::demo::DemoShop shop(db, catalog, parser.value(seed).toUInt(), *chosen, first, deck);
+        cl::demo::DemoShop shop(db, catalog, parser.value(seed).toUInt(), *chosen, first,
+                                {cl::emulatedDeckPath(programDir), cl::ClIni::load(programDir).cipherKey()});
         ProgressBar bar;
         QElapsedTimer timer;
         timer.start();

@@ -211,8 +211,16 @@ void CardAccountService::checkIssue(const CardIssue& issue)
     issueImage(issue);
 }
 
+void CardAccountService::requireCipherKey() const
+{
+    // Without it the card password would be stored as nothing and never checked again.
+    if (cipherKey_.isEmpty())
+        throw Refusal(u"会员卡密码无法加密"_s, u"cl.ini 的 [security] 中没有 cipherkey"_s);
+}
+
 CardImage CardAccountService::issueImage(const CardIssue& issue)
 {
+    requireCipherKey();
     if (issue.cardNumber.isEmpty() || issue.gradeId.isEmpty() || issue.typeText.isEmpty() ||
         issue.registration.trimmed().isEmpty())
         throw Refusal(u"红色标注为必填项,请填写完整!"_s);
@@ -388,6 +396,7 @@ bool CardAccountService::change(const QString& account, const CardChange& change
             break;
         case Kind::Password:
             module = u"更改卡密码"_s;
+            requireCipherKey();
             image.password = change.password;
             layout_.checkWritable(image);
             request.code = CardOperationCode::WritePassword;

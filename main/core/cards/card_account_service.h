@@ -64,6 +64,7 @@ private:
     CardAccount lockLive(const QString& account, std::initializer_list<CardState> states);
     void commitOrPutBack(UnitOfWork& work, ChipWriter* chip, const CardRequest& back, const CardImage& old);
     QString decipheredPassword(const QString& cipher) const;
+    void requireCipherKey() const;
     // The chip image of an issue, after its checks.
     CardImage issueImage(const CardIssue& issue);
 

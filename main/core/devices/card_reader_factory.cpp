@@ -11,24 +11,41 @@ using namespace Qt::StringLiterals;
 
 namespace cl {
 
+namespace {
+
+QString setting(const ClIni& ini, QStringView key, const QString& fallback)
+{
+    const QString value = ini.file().value(u"card", key);
+    return value.isEmpty() ? fallback : value;
+}
+
+QString inProgramDir(const QString& programDir, const QString& path)
+{
+    return QDir::cleanPath(QDir(programDir).filePath(path));
+}
+
+QString deckPathOf(const ClIni& ini, const QString& programDir)
+{
+    return inProgramDir(programDir, setting(ini, u"deck", u"data/cards.json"_s));
+}
+
+} // namespace
+
+QString emulatedDeckPath(const QString& programDir)
+{
+    return deckPathOf(ClIni::load(programDir), programDir);
+}
+
 std::unique_ptr<CardReader> makeCardReader(const QString& programDir, QString* error)
 {
     const ClIni ini = ClIni::load(programDir);
-    const auto setting = [&](QStringView key, const QString& fallback) {
-        const QString value = ini.file().value(u"card", key);
-        return value.isEmpty() ? fallback : value;
-    };
-    const auto inProgramDir = [&](const QString& path) {
-        return QDir::cleanPath(QDir(programDir).filePath(path));
-    };
 
-    const QString kind = setting(u"reader", u"library"_s).toLower();
+    const QString kind = setting(ini, u"reader", u"library"_s).toLower();
     if (kind == u"library")
         return std::make_unique<LibraryCardReader>(
-            inProgramDir(setting(u"library", u"clini/libdcrf32.so"_s)));
+            inProgramDir(programDir, setting(ini, u"library", u"clini/libdcrf32.so"_s)));
     if (kind == u"pcsc") return std::make_unique<PcscCardReader>(ini.file().value(u"card", u"pcscreader"));
-    if (kind == u"emulated")
-        return std::make_unique<EmulatedCardReader>(inProgramDir(setting(u"deck", u"data/cards.json"_s)));
+    if (kind == u"emulated") return std::make_unique<EmulatedCardReader>(deckPathOf(ini, programDir));
     if (error) *error = u"cl.ini 中 [card] reader=%1 无法识别（可用 library、pcsc 或 emulated）"_s.arg(kind);
     return nullptr;
 }

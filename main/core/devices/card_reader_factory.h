@@ -14,4 +14,8 @@ namespace cl {
 // reason in `error`.
 std::unique_ptr<CardReader> makeCardReader(const QString& programDir, QString* error = nullptr);
 
+// The emulated card deck file cl.ini names (whatever reader is chosen): where generated and
+// prepared cards go.
+QString emulatedDeckPath(const QString& programDir);
+
 } // namespace cl

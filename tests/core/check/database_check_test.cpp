@@ -20,7 +20,9 @@ protected:
     cl::demo::DemoTotals generate(cl::Database& target, quint32 seed)
     {
         cl::SchemaCatalog targetCatalog(target);
-        return cl::demo::DemoShop(target, targetCatalog, seed, tinyShop(), QDate(2025, 3, 1)).run();
+        return cl::demo::DemoShop(target, targetCatalog, seed, tinyShop(), QDate(2025, 3, 1),
+                                  {{}, u"test-key"_s})
+            .run();
     }
     QStringList rows(const QString& sql)
     {
