@@ -1,3 +1,4 @@
+#include "common/ini_file.h"
 #include "main/core/cards/chip_layout.h"
 #include "main/core/services/refusal.h"
 #include "tests/support/refusal_of.h"
@@ -55,6 +56,21 @@ TEST(ChipCodec, SectorKeysComeFromTheSerialAndTheSector)
     EXPECT_NE(layout.sectorKey(0x12345678, 2), layout.sectorKey(0x12345678, 1));
     // Only the last six hexadecimal digits of the serial count.
     EXPECT_EQ(layout.sectorKey(0xAB345678, 1), layout.sectorKey(0x12345678, 1));
+}
+
+TEST(ChipCodec, TheConstantsComeFromTheSettingsAndAMalformedOneKeepsItsDefault)
+{
+    const cl::ChipConstants set = cl::ChipConstants::load(cl::IniFile::parse(
+        "[card]\nkeymask=000000000000\nkeyaddend=010101010101\ncheckconstants=zz3B71C9\npasswordmask=00\n"));
+    EXPECT_EQ(set.keyMask, hex("000000000000"));
+    EXPECT_EQ(set.keyAddend, hex("010101010101"));
+    EXPECT_EQ(set.checkConstants, hex("A53B71C9")); // not hex: the default
+    EXPECT_EQ(set.passwordMask, 0x00);
+    // Keys of the serial 0x00345678 for sector 1: the byte sums plus 2, unmasked.
+    EXPECT_EQ(cl::ChipLayout(set).sectorKey(0x00345678, 1), hex("8CD0AE6AAEF2"));
+    const cl::ChipConstants none = cl::ChipConstants::load(cl::IniFile::parse(""));
+    EXPECT_EQ(none.keyMask, hex("5A3C96E1A7D2"));
+    EXPECT_EQ(none.passwordMask, 0x5C);
 }
 
 TEST(ChipCodec, MainBlocksDecodeFromLiteralBytes)
