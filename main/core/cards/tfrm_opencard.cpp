@@ -91,7 +91,13 @@ Tfrm_opencard::Tfrm_opencard(FormContext context, CardStation& station, QWidget*
     fields.add(u"车牌号："_s, plate_, withButtons(plate_, {chooseButton}), true);
     fields.add(u"客户名称："_s, clientName_);
     fields.add(u"开户日期："_s, openDate_);
-    fields.add(u""_s, endDate_, withButtons(endDate_, {}), false);
+    // The end date counts only while its tick is set.
+    auto* validity = new QWidget;
+    auto* validityRow = new QHBoxLayout(validity);
+    validityRow->setContentsMargins(0, 0, 0, 0);
+    validityRow->addWidget(hasEndDate_);
+    validityRow->addWidget(endDate_, 1);
+    fields.add(u"有效期："_s, endDate_, validity);
     fields.add(u"密码："_s, password_);
     fields.add(u"确认密码："_s, passwordAgain_);
     fields.add(u"开户金额："_s, openingAmount_);
@@ -99,18 +105,6 @@ Tfrm_opencard::Tfrm_opencard(FormContext context, CardStation& station, QWidget*
     fields.add(u"押金："_s, deposit_);
     fields.add(u"结算方式："_s, way_);
     fields.addWide(u"备注："_s, remark_);
-    // The tick stands where the end date's caption would.
-    if (auto* grid = qobject_cast<QGridLayout*>(fieldPanel()->layout())) {
-        const int at =
-            grid->indexOf(endDate_->parentWidget() == fieldPanel() ? endDate_ : endDate_->parentWidget());
-        int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
-        if (at >= 0) {
-            grid->getItemPosition(at, &row, &column, &rowSpan, &columnSpan);
-            if (QLayoutItem* caption = grid->itemAtPosition(row, column - 1); caption && caption->widget())
-                caption->widget()->hide();
-            grid->addWidget(hasEndDate_, row, column - 1);
-        }
-    }
     printButton_->setObjectName(u"btn_print"_s);
     printButton_->setEnabled(false);
     buttonRow()->insertWidget(buttonRow()->indexOf(closeButton()), printButton_);
