@@ -74,6 +74,19 @@ int DemoCards::makeGradesAndFirstCards()
     return issued;
 }
 
+BlankCardSpec DemoCards::layBlankCard()
+{
+    EmulatedCardDeck deck = *EmulatedCardDeck::load(deckPath_);
+    const int number = int(deck.cards.size()) + 1;
+    BlankCardSpec spec;
+    spec.serial = 0x5A000000u + quint32(number);
+    spec.cardNumber = u"%1"_s.arg(qlonglong(0xD00000 + number), 6, 16, QChar(u'0')).toUpper();
+    deck.cards.push_back(blankCard(spec, layout_, sectors_.section1, sectors_.section2));
+    deck.onReader = int(deck.cards.size()) - 1;
+    deck.save(deckPath_);
+    return spec;
+}
+
 bool DemoCards::issue()
 {
     // A vehicle without a live card.
@@ -87,15 +100,7 @@ bool DemoCards::issue()
     if (vehicles.isEmpty() || grades_.isEmpty()) return false;
     const QStringList vehicle = vehicles.at(names_.between(0, int(vehicles.size()) - 1));
 
-    // A blank card from the box, laid on the reader.
-    EmulatedCardDeck deck = *EmulatedCardDeck::load(deckPath_);
-    const int number = int(deck.cards.size()) + 1;
-    BlankCardSpec spec;
-    spec.serial = 0x5A000000u + quint32(number);
-    spec.cardNumber = u"%1"_s.arg(qlonglong(0xD00000 + number), 6, 16, QChar(u'0')).toUpper();
-    deck.cards.push_back(blankCard(spec, layout_, sectors_.section1, sectors_.section2));
-    deck.onReader = int(deck.cards.size()) - 1;
-    deck.save(deckPath_);
+    const BlankCardSpec spec = layBlankCard();
 
     CardIssue issue;
     issue.serial = spec.serial;
@@ -156,7 +161,11 @@ bool DemoCards::change()
     CardAccountService service(db_, catalog_, layout_, cipherKey_);
     const CardAccount a = *service.load(account);
     CardChange change;
-    switch (names_.between(0, 3)) {
+    switch (names_.between(0, 4)) {
+    case 4:
+        // A lost or broken card: the account moves to a new one.
+        layBlankCard();
+        return service.replaceCard(account, *chip_);
     case 0:
         change = CardChange::grade(names_.pick(grades_));
         break;

@@ -2,6 +2,7 @@
 
 #include "common/cl_ini.h"
 #include "common/schema_catalog.h"
+#include "main/core/cards/blank_card.h"
 #include "main/core/cards/chip_layout.h"
 #include "tools/demoshop/demo_names.h"
 #include "tools/demoshop/demo_shop.h"
@@ -35,6 +36,8 @@ public:
     bool close();
 
 private:
+    // A blank card from the box, laid on the reader.
+    BlankCardSpec layBlankCard();
     // An account in one of the states (0 usable, 3 disabled) with its card laid on the reader;
     // empty when there is none.
     QString someAccount(const QString& states);

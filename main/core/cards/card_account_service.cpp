@@ -349,6 +349,39 @@ std::optional<CardTopUp> CardAccountService::topUp(const QString& account, Money
     }
 }
 
+bool CardAccountService::replaceCard(const QString& account, ChipWriter& chip)
+{
+    RightsCheck(db_, catalog_).require(kCardChangeEditKey);
+    const QString module = u"换卡"_s;
+    try {
+        UnitOfWork work(db_);
+        const CardAccount before = lockLive(account, {CardState::Usable, CardState::Disabled});
+        CardImage image = imageOf(before);
+        image.lastConsumption = QByteArray(5, char(0xFF));
+        if (!chip.run({CardOperationCode::WriteAll, {}, u"hk"_s, false, false}, image)) return false;
+        // The new card is written; from here on a refusal or failure makes it new again.
+        CardImage blank = image;
+        blank.newStateCode = u"0A"_s;
+        const CardRequest back{CardOperationCode::SetState, image.cardNumber, {}, true, true};
+        if (cardNumberInUse(image.cardNumber)) {
+            CardImage restored = blank;
+            chip.run(back, restored);
+            throw Refusal(u"此卡号在数据库已存在,不能换卡"_s);
+        }
+        db_.execute(u"UPDATE ClubCard SET OriginalCardID = ?, CardNo = ? WHERE Account = ?"_s,
+                    {QString::number(image.serial), image.cardNumber, account.toLongLong()});
+        writeJournal(db_, module, u"信息变更"_s, cardText(before) + u"换为"_s + image.cardNumber);
+        work.noticeAfterCommit(QString(notice::kChangeOpenCard));
+        commitOrPutBack(work, &chip, back, blank);
+        return true;
+    } catch (const Refusal&) {
+        throw;
+    } catch (...) {
+        writeFailureJournal(db_, module);
+        throw;
+    }
+}
+
 bool CardAccountService::change(const QString& account, const CardChange& change, ChipWriter* chip)
 {
     RightsCheck(db_, catalog_).require(kCardChangeEditKey);

@@ -53,6 +53,11 @@ public:
     // False when the chip write did not complete.
     bool change(const QString& account, const CardChange& change, ChipWriter* chip);
 
+    // Moves the account to the new card lying on the reader ("换卡"): the account's data is written
+    // to the blank card, then the account takes its serial and number; the old card keeps what it
+    // says but opens nothing any more. False when the chip write did not complete.
+    bool replaceCard(const QString& account, ChipWriter& chip);
+
     // The full chip image of an account (a change of card writes it to the new card).
     CardImage imageOf(const CardAccount& account);
 

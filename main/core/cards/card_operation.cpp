@@ -143,6 +143,7 @@ CardTick CardOperation::tryOnce(CardImage& image, const std::function<bool()>& c
     case Code::WriteAll: {
         const CardTick written = writeAll(image);
         if (written.outcome != CardTick::Outcome::Done) return written;
+        image.cardNumber = onCard.cardNumber; // a change of card takes the new card's number
         break;
     }
     default: {

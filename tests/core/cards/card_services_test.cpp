@@ -262,6 +262,34 @@ TEST_P(CardAccountServiceTest, AReplacedCardNoLongerOpensItsAccount)
     EXPECT_EQ(accounts().accountOf(card, {CardState::Usable})->account, issued.account);
 }
 
+TEST_P(CardAccountServiceTest, AChangeOfCardMovesTheAccountToTheBlankCardAndTheOldOneOpensNothing)
+{
+    const cl::IssuedCard issued = issueFirstCard();
+    const cl::CardImage old = readCard();
+    putOnReader(1);
+    // A commit that fails leaves the new card new and the account on the old one.
+    cl::test::FailingCommitService failing(db(), *catalog, layout, u"hjxpq_rl"_s);
+    EXPECT_EQ(cl::test::refusalOf([&] { failing.replaceCard(issued.account, chip); }),
+              u"保存失败！会员卡已恢复为原来的内容"_s);
+    EXPECT_EQ(readCard().stateCode, u"0A"_s);
+    EXPECT_EQ(accounts().load(issued.account)->cardNumber, u"00A1B2"_s);
+
+    ASSERT_TRUE(accounts().replaceCard(issued.account, chip));
+    const cl::CardImage fresh = readCard();
+    EXPECT_EQ(fresh.stateCode, u"88"_s);
+    EXPECT_EQ(fresh.account, issued.account);
+    EXPECT_EQ(fresh.balance, Money::fromInt(550));
+    EXPECT_EQ(fresh.password, u"123456"_s);
+    const cl::CardAccount moved = *accounts().load(issued.account);
+    EXPECT_EQ(moved.cardNumber, u"00C3D4"_s);
+    EXPECT_EQ(moved.serialText, QString::number(cl::test::kSecondSerial));
+    EXPECT_FALSE(accounts().accountOf(old, {CardState::Usable}));
+    EXPECT_TRUE(accounts().accountOf(fresh, {CardState::Usable}));
+    // The new card is no longer blank: it cannot take another account.
+    EXPECT_FALSE(accounts().replaceCard(issued.account, chip));
+    EXPECT_EQ(chip.lastTick().message, u"此卡不是新卡!不能换卡"_s);
+}
+
 CL_INSTANTIATE_FOR_BACKENDS(CardGradeServiceTest);
 CL_INSTANTIATE_FOR_BACKENDS(CardAccountServiceTest);
 
