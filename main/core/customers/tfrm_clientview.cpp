@@ -2,11 +2,8 @@
 
 #include "common/lan_notice.h"
 #include "main/core/customers/tfrm_clientedit.h"
-#include "main/core/framework/grid/list_grid.h"
-#include "main/core/framework/grid/ruled_table_view.h"
 #include "main/core/framework/not_yet_built.h"
 
-#include <QAbstractItemView>
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
@@ -19,8 +16,7 @@ Tfrm_clientview::Tfrm_clientview(FormContext context, Purpose purpose, QWidget* 
 {
     setWindowTitle(purpose_ == Purpose::Select ? u"客户查询"_s : u"客户信息"_s);
     if (purpose_ == Purpose::Select) {
-        addCommandButton(u"选定"_s, u"btn_choose"_s, [this] { chooseCurrent(); });
-        connect(grid()->view(), &QAbstractItemView::doubleClicked, this, [this] { chooseCurrent(); });
+        offerChoice([this] { chooseCurrent(); });
     } else {
         // The repair history and the SMS composer are windows of their own, not provided yet.
         markNotYetBuilt(addCommandButton(u"维修历史"_s, u"btn_history"_s, [] {}));

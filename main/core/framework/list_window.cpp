@@ -404,6 +404,13 @@ QPushButton* ListWindow::addCommandButton(const QString& text, const QString& ob
     return button;
 }
 
+void ListWindow::offerChoice(std::function<void()> choose)
+{
+    addCommandButton(u"选定"_s, u"btn_choose"_s, choose);
+    connect(grid_->view(), &QAbstractItemView::doubleClicked, this,
+            [choose = std::move(choose)] { choose(); });
+}
+
 bool ListWindow::checkEditRight()
 {
     allowed_ = false;

@@ -78,6 +78,8 @@ protected:
     // A further command button, before "Excel"; `needsEditRight` runs the edit-key check first.
     QPushButton* addCommandButton(const QString& text, const QString& objectName,
                                   std::function<void()> action, bool needsEditRight = false);
+    // A list opened to pick a row: "选定" and a double click both run `choose`.
+    void offerChoice(std::function<void()> choose);
 
     void showEvent(QShowEvent* event) override;
     const FormContext& context() const { return context_; }

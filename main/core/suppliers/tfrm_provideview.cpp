@@ -1,8 +1,6 @@
 #include "main/core/suppliers/tfrm_provideview.h"
 
 #include "common/lan_notice.h"
-#include "main/core/framework/grid/list_grid.h"
-#include "main/core/framework/grid/ruled_table_view.h"
 #include "main/core/suppliers/supplier_service.h"
 #include "main/core/suppliers/tfrm_provideedit.h"
 
@@ -24,8 +22,7 @@ Tfrm_provideview::Tfrm_provideview(FormContext context, Use use, QWidget* parent
 {
     setWindowTitle(use == Use::Picker ? u"供应商查询"_s : u"供应商资料"_s);
     if (use == Use::Picker) {
-        addCommandButton(u"选定"_s, u"btn_choose"_s, [this] { choose(); });
-        connect(grid()->view(), &QAbstractItemView::doubleClicked, this, [this] { choose(); });
+        offerChoice([this] { choose(); });
     }
 }
 
