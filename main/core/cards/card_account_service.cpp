@@ -8,6 +8,7 @@
 #include "main/core/cards/chip_writer.h"
 #include "main/core/security/password_cipher.h"
 #include "main/core/services/current_operator.h"
+#include "main/core/services/date_columns.h"
 #include "main/core/services/document_number.h"
 #include "main/core/services/failure_text.h"
 #include "main/core/services/journal.h"
@@ -83,26 +84,26 @@ std::optional<CardAccount> CardAccountService::load(const QString& account)
         {account.toLongLong()});
     if (!row.next()) return std::nullopt;
     CardAccount a;
-    a.account = row.value(0).toString();
-    a.cardNumber = row.value(1).toString();
-    a.serialText = row.value(2).toString();
-    a.vehicleId = row.value(3).toString();
-    a.gradeId = row.value(4).toString();
-    a.typeText = row.value(5).toString();
-    a.state = CardState(row.value(6).toInt());
-    a.balance = Money::fromSqlValue(row.value(7)).roundedToCents();
-    a.openingBalance = Money::fromSqlValue(row.value(8)).roundedToCents();
-    a.points = qRound(row.value(9).toDouble());
-    a.deposit = Money::fromSqlValue(row.value(10)).rounded(0).units() / Money::kScale;
-    a.openDate = QDate::fromString(row.value(11).toString().left(10), kDate);
-    a.endDate = QDate::fromString(row.value(12).toString().left(10), kDate);
-    a.hasEndDate = row.value(13).toInt() == 1;
-    a.passwordCipher = row.value(14).toString().trimmed();
-    a.washes = row.value(15).toInt();
-    const QDate washEnd = QDate::fromString(row.value(16).toString().left(10), kDate);
-    if (washEnd.isValid()) a.washEnd = washEnd;
-    a.holderName = row.value(17).toString();
-    a.registration = row.value(18).toString();
+    a.account = row.value(u"Account"_s).toString();
+    a.cardNumber = row.value(u"CardNo"_s).toString();
+    a.serialText = row.value(u"OriginalCardID"_s).toString();
+    a.vehicleId = row.value(u"cararchiveid"_s).toString();
+    a.gradeId = row.value(u"CardGradeID"_s).toString();
+    a.typeText = row.value(u"CardType"_s).toString();
+    a.state = CardState(row.value(u"State"_s).toInt());
+    a.balance = Money::fromSqlValue(row.value(u"balance"_s)).roundedToCents();
+    a.openingBalance = Money::fromSqlValue(row.value(u"OpenCardMoney"_s)).roundedToCents();
+    a.points = qRound(row.value(u"Integral"_s).toDouble());
+    a.deposit = Money::fromSqlValue(row.value(u"Foregift"_s)).rounded(0).units() / Money::kScale;
+    a.openDate = dateOf(row.value(u"OpenDate"_s));
+    a.endDate = dateOf(row.value(u"EndDate"_s));
+    a.hasEndDate = row.value(u"EndDateCheck"_s).toInt() == 1;
+    a.passwordCipher = row.value(u"pwd"_s).toString().trimmed();
+    a.washes = row.value(u"WashingNumber"_s).toInt();
+    if (const QDate washEnd = dateOf(row.value(u"WashingPeriodOfValidity"_s)); washEnd.isValid())
+        a.washEnd = washEnd;
+    a.holderName = row.value(u"clientname"_s).toString();
+    a.registration = row.value(u"carcode"_s).toString();
     return a;
 }
 

@@ -23,13 +23,13 @@ const QString kColumns =
 CardGrade gradeOf(const QSqlQuery& row)
 {
     CardGrade g;
-    g.id = row.value(0).toString();
-    g.code = row.value(1).toInt();
-    g.name = row.value(2).toString();
-    g.itemDiscount = Money::fromSqlValue(row.value(3));
-    g.goodsDiscount = Money::fromSqlValue(row.value(4));
-    g.pointsLow = Money::fromSqlValue(row.value(5));
-    g.pointsHigh = Money::fromSqlValue(row.value(6));
+    g.id = row.value(u"CardGradeId"_s).toString();
+    g.code = row.value(u"GradeCode"_s).toInt();
+    g.name = row.value(u"GradeName"_s).toString();
+    g.itemDiscount = Money::fromSqlValue(row.value(u"DiscountItem"_s));
+    g.goodsDiscount = Money::fromSqlValue(row.value(u"DiscountGoods"_s));
+    g.pointsLow = Money::fromSqlValue(row.value(u"IntegralLow"_s));
+    g.pointsHigh = Money::fromSqlValue(row.value(u"IntegralHigh"_s));
     return g;
 }
 
